@@ -1,8 +1,8 @@
 // One picture of each skinned control of the main window, as its paint
 // renders it, each against the floor of copying a bitmap of the same size
 // once, in the same run: the refresh button in its three states (also on a
-// screen of ratio 2: rendered with its caption kept, then its device
-// picture made, against the floor of a copy of that size), one frame
+// screen of ratio 2: rendered with its caption kept, then drawn on a
+// device of that ratio, against the floor of a copy of that size), one frame
 // of its cross-fade, the reading log's frame with both scroll bars, and
 // the six-rune panel.
 //   build/bench/bench_controls
@@ -63,11 +63,15 @@ void ButtonDense(benchmark::State& state) {
         button.SetFont(ButtonFont());
         button.SkinData().MouseInside = state.range(0) >= 1;
         button.SetDown(state.range(0) == 2);
+        QImage screen(button.size() * 2, QImage::Format_RGB32);
+        screen.setDevicePixelRatio(2);
         for (auto _ : state) {
             button.ForgetPictures();
             button.PrepareButtonCache();
-            benchmark::DoNotOptimize(
-                platform::DeviceImage(*button.SkinData().CacheBitmap(), 2).constBits());
+            QPainter p(&screen);
+            platform::DrawBitmap(p, QPoint(0, 0), *button.SkinData().CacheBitmap());
+            p.end();
+            benchmark::DoNotOptimize(screen.constBits());
         }
     }
     platform::SetKeepTexts(false);

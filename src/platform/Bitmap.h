@@ -89,14 +89,25 @@ public:
             TakeTextsFrom(source, area, delta);
     }
 
-    // The picture at `scale` device pixels per pixel, made by DrawBitmap and
-    // kept while the pixels stay the same.
-    struct DevicePicture {
+    // What drawing the kept text again at a device's resolution needs, made
+    // by DrawBitmap and kept while the pixels stay the same: for each text,
+    // whether anything of it is left, the pixels of its area with every text
+    // taken off, and the pixels painted over it since. Its size is that of
+    // the text areas, whatever the device's ratio.
+    struct TextRedraw {
+        struct PaintedOver {
+            QPoint At;
+            QRgb Pixel;
+        };
+        struct Part {
+            bool Left = false;
+            QImage Plain;
+            std::vector<PaintedOver> Over;
+        };
         qint64 Key = 0;
-        int Scale = 0;
-        QImage Image;
+        std::vector<Part> Parts;
     };
-    DevicePicture& DeviceCache() const { return device_; }
+    TextRedraw& RedrawCache() const { return redraw_; }
 
 private:
     void ForgetTextsIn(const QRect& area);
@@ -105,7 +116,7 @@ private:
     QImage image_;
     int sourceBits_ = 32;
     std::vector<TextStamp> texts_;
-    mutable DevicePicture device_;
+    mutable TextRedraw redraw_;
 };
 
 // Pixel work that lays a picture holding text over another (blending, say)

@@ -9,24 +9,21 @@ namespace platform {
 
 namespace {
 
-// A pixel painted over kept text after it was drawn, with its value.
-struct PaintedOver {
-    QPoint At;
-    QRgb Pixel;
-};
+using TextRedraw = Bitmap::TextRedraw;
 
-// Takes the text off where its area still holds what the text left there;
-// what was painted over it since stays, and is noted to go over it again.
-// False when nothing of the text is left.
-bool TakeOff(QImage& plain, const TextStamp& t, std::vector<PaintedOver>& over) {
+// Takes the text off the plain pixels of its area (`plain`, whose top-left
+// is the area's) where they still hold what the text left there; what was
+// painted over it since stays, and is noted to go over it again. False when
+// nothing of the text is left.
+bool TakeOff(QImage& plain, const TextStamp& t, std::vector<TextRedraw::PaintedOver>& over) {
     const QRect& a = t.Area;
-    if (t.Before.size() != a.size() || t.After.size() != a.size() ||
+    if (t.Before.size() != a.size() || t.After.size() != a.size() || plain.size() != a.size() ||
         t.After.format() != plain.format())
         return false;
     const size_t bytes = size_t(a.width()) * 4;
     bool left = false;
     for (int y = 0; y < a.height(); ++y) {
-        auto* now = reinterpret_cast<QRgb*>(plain.scanLine(a.top() + y)) + a.left();
+        auto* now = reinterpret_cast<QRgb*>(plain.scanLine(y));
         const auto* after = reinterpret_cast<const QRgb*>(t.After.constScanLine(y));
         const auto* before = reinterpret_cast<const QRgb*>(t.Before.constScanLine(y));
         if (std::memcmp(now, after, bytes) == 0) {
@@ -46,60 +43,93 @@ bool TakeOff(QImage& plain, const TextStamp& t, std::vector<PaintedOver>& over) 
     return left;
 }
 
+// Copies `shared` (picture pixels) from one text's plain pixels to another's.
+void CopyShared(const QImage& from, QPoint fromOrigin, QImage& to, QPoint toOrigin,
+                const QRect& shared) {
+    if (from.format() != to.format())
+        return;
+    const size_t bytes = size_t(shared.width()) * 4;
+    for (int y = shared.top(); y <= shared.bottom(); ++y)
+        std::memcpy(to.scanLine(y - toOrigin.y()) + (shared.left() - toOrigin.x()) * 4,
+                    from.constScanLine(y - fromOrigin.y()) + (shared.left() - fromOrigin.x()) * 4,
+                    bytes);
+}
+
+// The plain pixels of every text's area, newest text first taken off where it
+// still shows, with what each takes off seen by every other area it shares.
+const TextRedraw& Prepared(const Bitmap& picture) {
+    TextRedraw& kept = picture.RedrawCache();
+    const std::vector<TextStamp>& texts = picture.Texts();
+    const qint64 key = picture.Image().cacheKey();
+    if (kept.Key == key && kept.Parts.size() == texts.size())
+        return kept;
+    kept.Key = key;
+    kept.Parts.assign(texts.size(), {});
+    for (size_t i = 0; i < texts.size(); ++i)
+        kept.Parts[i].Plain = picture.Image().copy(texts[i].Area);
+    for (size_t i = texts.size(); i-- > 0;) {
+        TextRedraw::Part& part = kept.Parts[i];
+        part.Left = TakeOff(part.Plain, texts[i], part.Over);
+        if (!part.Left)
+            continue;
+        for (size_t j = 0; j < texts.size(); ++j) {
+            const QRect shared = texts[i].Area & texts[j].Area;
+            if (j != i && !shared.isEmpty())
+                CopyShared(part.Plain, texts[i].Area.topLeft(), kept.Parts[j].Plain,
+                           texts[j].Area.topLeft(), shared);
+        }
+    }
+    return kept;
+}
+
 void DrawAgain(QPainter& p, const TextStamp& t) {
-    p.setClipRect(t.Area);
+    p.save();
+    p.setClipRect(t.Area, Qt::IntersectClip);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!t.Picture.isNull()) {
         p.drawImage(QRectF(t.Rect), t.Picture);
-        return;
+    } else {
+        if (t.Background.isValid())
+            p.fillRect(t.Rect, t.Background);
+        p.setFont(t.Font);
+        p.setPen(t.Color);
+        p.drawText(t.Rect, t.QtFlags, t.Text);
     }
-    if (t.Background.isValid())
-        p.fillRect(t.Rect, t.Background);
-    p.setFont(t.Font);
-    p.setPen(t.Color);
-    p.drawText(t.Rect, t.QtFlags, t.Text);
+    p.restore();
 }
 
-// Each pixel as a scale × scale block.
-QImage Blocks(const QImage& image, int scale) {
-    QImage out(image.width() * scale, image.height() * scale, image.format());
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* in = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-        auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y * scale));
-        for (int x = 0; x < image.width(); ++x)
-            std::fill_n(row + x * scale, scale, in[x]);
-        for (int k = 1; k < scale; ++k)
-            std::memcpy(out.scanLine(y * scale + k), row, size_t(out.bytesPerLine()));
-    }
-    return out;
-}
-
-QImage MakeDeviceImage(const Bitmap& picture, int scale) {
+// `source` of the picture at `at` on a painter of more than one device pixel
+// a pixel: the painter scales the pixels to whole blocks, unsmoothed, as it
+// draws them, so no picture of the device's size is made. The kept text
+// then goes over them at the device's resolution: the plain pixels of the
+// text areas, then, oldest first, each text that is left and what was
+// painted over it since. Pixels go on in the painter's composition mode.
+void DrawScaled(QPainter& p, QPoint at, const Bitmap& picture, QRect source) {
+    p.drawImage(QRectF(at, source.size()), picture.Image(), QRectF(source));
     const std::vector<TextStamp>& texts = picture.Texts();
-    // Newest first, each text comes off the picture where it still shows.
-    QImage plain = picture.Image();
-    std::vector<bool> redraw(texts.size(), false);
-    std::vector<std::vector<PaintedOver>> over(texts.size());
-    for (size_t i = texts.size(); i-- > 0;)
-        redraw[i] = TakeOff(plain, texts[i], over[i]);
-    QImage out = Blocks(plain, scale);
-    out.setDevicePixelRatio(scale);
     if (texts.empty())
-        return out;
-    // Oldest first, each text drawn again, then what went over it.
-    QPainter p(&out);
+        return;
+    const TextRedraw& redraw = Prepared(picture);
+    p.save();
+    p.translate(at - source.topLeft());
+    p.setClipRect(source, Qt::IntersectClip);
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (redraw.Parts[i].Left && texts[i].Area.intersects(source))
+            p.drawImage(QRectF(texts[i].Area), redraw.Parts[i].Plain);
     for (size_t i = 0; i < texts.size(); ++i) {
-        if (!redraw[i])
+        const TextRedraw::Part& part = redraw.Parts[i];
+        if (!part.Left || !texts[i].Area.intersects(source))
             continue;
         DrawAgain(p, texts[i]);
-        if (over[i].empty())
+        if (part.Over.empty())
             continue;
-        p.setClipping(false);
+        p.save();
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const PaintedOver& o : over[i])
+        for (const TextRedraw::PaintedOver& o : part.Over)
             p.fillRect(QRect(o.At, QSize(1, 1)), QColor::fromRgba(o.Pixel));
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.restore();
     }
-    return out;
+    p.restore();
 }
 
 } // namespace
@@ -111,15 +141,14 @@ int DeviceScale(const QPainter& painter) {
     return std::max(1, int(std::lround(device->devicePixelRatio())));
 }
 
-const QImage& DeviceImage(const Bitmap& picture, int scale) {
-    Bitmap::DevicePicture& kept = picture.DeviceCache();
-    const qint64 key = picture.Image().cacheKey();
-    if (kept.Scale != scale || kept.Key != key || kept.Image.isNull()) {
-        kept.Image = MakeDeviceImage(picture, scale);
-        kept.Scale = scale;
-        kept.Key = key;
-    }
-    return kept.Image;
+QImage DeviceImage(const Bitmap& picture, int scale) {
+    QImage out(picture.Image().size() * scale, picture.Image().format());
+    out.setDevicePixelRatio(scale);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    DrawScaled(p, QPoint(0, 0), picture, picture.Rect());
+    return out;
 }
 
 void DrawBitmap(QPainter& painter, QPoint at, const Bitmap& picture, QRect source) {
@@ -134,7 +163,13 @@ void DrawBitmap(QPainter& painter, QPoint at, const Bitmap& picture, QRect sourc
         painter.drawImage(at, picture.Image(), source);
         return;
     }
-    // One device pixel for one device pixel: Qt has nothing to scale.
+    if (picture.Texts().empty() || !picture.Image().hasAlphaChannel()) {
+        DrawScaled(painter, at, picture, source);
+        return;
+    }
+    // Where a picture shows what lies behind it, its text is drawn again
+    // into a picture of its own first, so that the window shows through
+    // the text's area as it does through the rest.
     painter.drawImage(QRectF(at, source.size()), DeviceImage(picture, scale),
                       QRectF(source.topLeft() * scale, source.size() * scale));
 }

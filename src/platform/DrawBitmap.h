@@ -21,8 +21,8 @@ void DrawBitmap(QPainter& painter, QPoint at, const Bitmap& picture, QRect sourc
 int DeviceScale(const QPainter& painter);
 
 // The picture at `scale` device pixels per pixel (its ratio set to `scale`):
-// each pixel as a scale × scale block, with the kept text taken off and drawn
-// again at that resolution. Kept with the picture until its pixels change.
-const QImage& DeviceImage(const Bitmap& picture, int scale);
+// each pixel as a scale × scale block, with the kept text drawn again at
+// that resolution, as DrawBitmap shows it. Made afresh on each call.
+QImage DeviceImage(const Bitmap& picture, int scale);
 
 } // namespace platform

@@ -184,6 +184,46 @@ TEST(DrawBitmap, WhatIsPaintedOverTextStaysOverItAndCopiedTextGoesAlong) {
             ASSERT_EQ(At(moved, x + 12, y + 8), At(words, x, y)) << "at " << x << "," << y;
 }
 
+// A control paints the part of its picture that needs it: drawn in pieces at
+// ratio 2, text cut at the seams included, the picture is what it is drawn
+// whole, and what it keeps for the next draw follows its pixels.
+TEST(DrawBitmap, APictureDrawnInPiecesIsThePictureDrawnWhole) {
+    const KeepTexts keep(true);
+    QRect where;
+    Bitmap picture = Inscribed(where);
+    picture.ScanLine(12)[30] = 0xFF123456u;
+    auto inPieces = [&] {
+        QImage device = Device(QSize(104, 28), 2);
+        QPainter p(&device);
+        for (const QRect& piece :
+             {QRect(0, 0, 37, 24), QRect(37, 0, 63, 11), QRect(37, 11, 63, 13)})
+            DrawBitmap(p, piece.topLeft() + QPoint(4, 4), picture, piece);
+        p.end();
+        return device.copy(8, 8, 200, 48);
+    };
+    EXPECT_TRUE(testing_support::SamePixels(Bitmap(DeviceImage(picture, 2)), Bitmap(inPieces()),
+                                            QStringLiteral("pieces-2x")));
+    // One piece alone leaves the rest of the device as it was.
+    QImage device = Device(QSize(104, 28), 2);
+    {
+        QPainter p(&device);
+        DrawBitmap(p, QPoint(41, 4), picture, QRect(37, 0, 63, 11));
+    }
+    const QRect piece(82, 8, 126, 22);
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x)
+            if (!piece.contains(x, y))
+                ASSERT_EQ(At(device, x, y), 0x00FF00u) << "at " << x << "," << y;
+    // A pixel changed inside the words after they were drawn once.
+    inPieces();
+    picture.ScanLine(14)[50] = 0xFF654321u;
+    const QImage changed = inPieces();
+    EXPECT_EQ(At(changed, 100, 28), 0x654321u);
+    EXPECT_EQ(At(changed, 101, 29), 0x654321u);
+    EXPECT_TRUE(testing_support::SamePixels(Bitmap(DeviceImage(picture, 2)), Bitmap(changed),
+                                            QStringLiteral("pieces-changed-2x")));
+}
+
 TEST(DrawBitmap, TextLaidOverByPixelWorkGoesAlong) {
     const KeepTexts keep(true);
     // Words on a see-through layer, blended onto wood by hand.
