@@ -47,10 +47,21 @@ void PrepareApplication(QApplication& app) {
     });
 }
 
-void FinishStartUp(QApplication& app, WindowSet& windows) {
+void FinishStartUp(WindowSet& windows) {
+    windows.CreateCompanions();
+}
+
+MainWindowShown::MainWindowShown(QApplication& app, WindowSet& windows)
+    : finish_(platform::Guarded([&windows] { FinishStartUp(windows); })) {
+    // The title draws the icon from its first frame: set after it, the icon
+    // would come with a second paint of the whole frame.
     app.setWindowIcon(
         QIcon(QPixmap::fromImage(platform::Bitmap::Load(oracle::kIconResource).Image())));
-    windows.CreateCompanions();
+    Form1->installEventFilter(&finish_);
+    // Seen first, so that the benchmark's figure leaves out what follows.
+    if (qEnvironmentVariableIsSet("CHAROLIST_QUIT_AFTER_FIRST_PAINT"))
+        Form1->installEventFilter(&quit_);
+    Form1->show();
 }
 
 int RunProgram(int argc, char** argv) {
@@ -83,13 +94,7 @@ int RunProgram(int argc, char** argv) {
         if (!options.SkinPath.isEmpty())
             watch = std::make_unique<SkinWatch>(*Form1->sSkinManager1, options.SkinPath);
         Form1->OnClosed = [&app] { app.quit(); };
-        platform::AfterFirstPaint afterPaint(
-            platform::Guarded([&app, &windows] { FinishStartUp(app, windows); }));
-        Form1->installEventFilter(&afterPaint);
-        platform::QuitAfterFirstPaint quitAfterPaint; // for the start-up benchmark
-        if (qEnvironmentVariableIsSet("CHAROLIST_QUIT_AFTER_FIRST_PAINT"))
-            Form1->installEventFilter(&quitAfterPaint);
-        Form1->show();
+        const MainWindowShown shown(app, windows);
         status = app.exec();
         platform::ReleaseSystemWavePlayer();
     });

@@ -2,6 +2,8 @@
 // of the event loop.
 #pragma once
 
+#include "platform/FirstPaint.h"
+
 #include <QStringList>
 
 class QApplication;
@@ -25,8 +27,21 @@ void ShowStartupMessages(const QStringList& arguments);
 void PrepareApplication(QApplication& app);
 
 // What waits for the main window's first paint, since nobody sees it
-// before: the program's icon and the companion windows.
-void FinishStartUp(QApplication& app, WindowSet& windows);
+// before: the companion windows.
+void FinishStartUp(WindowSet& windows);
+
+// Shows the main window of `windows`, the program's icon in its title from
+// the first frame, and runs FinishStartUp once that frame is painted. With
+// CHAROLIST_QUIT_AFTER_FIRST_PAINT set, the program ends after that frame
+// instead (the start-up benchmark).
+class MainWindowShown {
+public:
+    MainWindowShown(QApplication& app, WindowSet& windows);
+
+private:
+    platform::AfterFirstPaint finish_;
+    platform::QuitAfterFirstPaint quit_;
+};
 
 int RunProgram(int argc, char** argv);
 

@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,23 +141,23 @@ TEST_F(WindowSetTest, FiveWindowsExistAndOnlyTheMainOneIsShown) {
     EXPECT_EQ(Form1, nullptr);
 }
 
-// The program makes the companions and sets its icon once the main window
-// has painted; a menu command that comes first makes them itself.
-TEST_F(WindowSetTest, CompanionsAndIconComeAfterTheFirstPaint) {
+// The program makes the companions once the main window has painted, its
+// icon already in the title; a menu command that comes first makes them
+// itself.
+TEST_F(WindowSetTest, CompanionsComeAfterTheFirstPaint) {
     QApplication::setWindowIcon(QIcon());
     {
         WindowSet set(reading, random, WindowSet::Companions::Later);
         ASSERT_TRUE(Form1 && Form1->TextStore());
         EXPECT_FALSE(Form1->Ancestors() || Form1->Author() || Form1->Help());
-        platform::AfterFirstPaint afterPaint([&] { FinishStartUp(*qApp, set); });
-        Form1->installEventFilter(&afterPaint);
         QApplication::processEvents();
+        EXPECT_FALSE(Form1->Ancestors()) << "made before the main window was shown";
+        const MainWindowShown shown(*qApp, set);
+        EXPECT_FALSE(QApplication::windowIcon().isNull());
         EXPECT_FALSE(Form1->Ancestors()) << "made before the main window painted";
-        Form1->show();
         for (int i = 0; i < 200 && !Form1->Help(); ++i)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         ASSERT_TRUE(Form1->Ancestors() && Form1->Author() && Form1->Help());
-        EXPECT_FALSE(QApplication::windowIcon().isNull());
         QStringList order;
         for (const platform::TForm* form : platform::TForm::Forms())
             order << form->objectName();
@@ -174,6 +175,37 @@ TEST_F(WindowSetTest, CompanionsAndIconComeAfterTheFirstPaint) {
         Form1->Author()->close();
     }
     EXPECT_EQ(Form1, nullptr);
+}
+
+// What the screen shows of the main window's first frame is the window as it
+// stays once the start-up is done: the title has its icon from the start
+// (also run at ratio 2, where the frame is dearest to paint twice).
+TEST_F(WindowSetTest, TheFirstFrameOnTheScreenIsTheSettledOneTitleIconIncluded) {
+    QApplication::setWindowIcon(QIcon());
+    WindowSet set(reading, random, WindowSet::Companions::Later);
+    auto onScreen = [] { return Form1->screen()->grabWindow(Form1->winId()).toImage(); };
+    QImage first;
+    bool finishedBefore = true;
+    const MainWindowShown shown(*qApp, set);
+    // Seen before the start-up's own watcher, so it runs before the rest of
+    // the start-up does.
+    platform::AfterFirstPaint probe([&] {
+        finishedBefore = Form1->Help() != nullptr;
+        first = onScreen();
+    });
+    Form1->installEventFilter(&probe);
+    for (int i = 0; i < 200 && !Form1->Help(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(finishedBefore) << "the probe missed the first frame";
+    QTest::qWait(100);
+    const QImage settled = onScreen();
+    EXPECT_EQ(first.devicePixelRatio(), Form1->devicePixelRatio());
+    EXPECT_TRUE(first == settled) << "the first frame is painted again after it";
+    // The icon is in it: the title without one is another picture.
+    QApplication::setWindowIcon(QIcon());
+    QTest::qWait(100);
+    EXPECT_FALSE(onScreen() == settled);
 }
 
 TEST_F(WindowSetTest, SoundModuleComesWithTheFirstWaveNotAtStartUp) {
