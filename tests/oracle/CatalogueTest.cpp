@@ -133,6 +133,48 @@ TEST(Catalogue, EveryInterpretationFollowsTheLayout) {
     EXPECT_GT(withAnalogues, kRuneCount / 2);
 }
 
+// The bodies are broken at one width, so that the log's right edge stays
+// even from rune to rune: every line of a paragraph but its last is as full as
+// the width allows, a dash stays with the word before it, and nothing trails.
+// An inset verse (its lines begin with spaces) and each "Аналог" line stand
+// as written. tools/texts/wrap.py breaks the files this way.
+TEST(Catalogue, EveryBodyIsBrokenAtOneWidth) {
+    constexpr int kBodyWidth = 68;
+    auto keptAsWritten = [](const QString& line) {
+        return line.startsWith(u' ') || line.startsWith(QStringLiteral("Аналог"));
+    };
+    // The first piece the breaker moves as a whole: a word, with a dash after it.
+    auto firstPiece = [](const QString& line) {
+        const QStringList words = line.split(u' ');
+        return words.size() > 1 && words[1] == QStringLiteral("-") ? words[0] + QStringLiteral(" -")
+                                                                   : words[0];
+    };
+    for (int n = 1; n <= kRuneCount; ++n) {
+        SCOPED_TRACE("rune " + std::to_string(n));
+        const QStringList lines = Lines(Store().Caption(InterpretationLabel(n)));
+        const int bodyStart = kRunes[n - 1].line6 ? 6 : 4;
+        int verses = 0;
+        for (int i = bodyStart; i < lines.size(); ++i) {
+            const QString& line = lines[i];
+            SCOPED_TRACE(line.toStdString());
+            EXPECT_LE(line.size(), kBodyWidth);
+            if (line.isEmpty() || line.startsWith(u' ')) {
+                verses += line.startsWith(u' ');
+                continue;
+            }
+            EXPECT_FALSE(line.endsWith(u' '));
+            EXPECT_FALSE(line.startsWith(QStringLiteral("- ")));
+            const bool paragraphGoesOn =
+                i + 1 < lines.size() && !lines[i + 1].isEmpty() && !keptAsWritten(lines[i + 1]);
+            if (paragraphGoesOn)
+                EXPECT_GT(line.size() + 1 + firstPiece(lines[i + 1]).size(), kBodyWidth)
+                    << "the next line's first word fits here";
+        }
+        // An inset verse is more than a stray indented line.
+        EXPECT_NE(verses, 1);
+    }
+}
+
 TEST(Catalogue, FourRuneGuideIsExact) {
     const QString expected =
         QStringList{
