@@ -266,7 +266,9 @@ TEST_F(ReadingTest, EveryCaptionHasTheAphorismFormat) {
     }
     EXPECT_EQ(AphorismCaption(1),
               "Чаролист - \"Начало есть более чем половина всего.-Аристотель\".");
-    EXPECT_EQ(AphorismCaption(7).mid(12, 20), "Познай самого себя!.");
+    EXPECT_EQ(AphorismCaption(7), "Чаролист - \"Познай самого себя!-Фалес\".");
+    EXPECT_EQ(AphorismCaption(16),
+              "Чаролист - \"Что бы ни случилось, судьбу побеждают терпеньем.-Вергилий\".");
     // 9 and 10 share an author, as do 14, 16, 17 and 18; all others differ.
     std::set<std::vector<int>> groups;
     for (const auto& [name, numbers] : byAuthor)
