@@ -98,14 +98,59 @@ void DrawAgain(QPainter& p, const TextStamp& t) {
     p.restore();
 }
 
-// `source` of the picture at `at` on a painter of more than one device pixel
-// a pixel: the painter scales the pixels to whole blocks, unsmoothed, as it
-// draws them, so no picture of the device's size is made. The kept text
+// Pictures up to this many pixels are made into blocks by DrawBlocks; the
+// painter's own scaling is quicker for larger ones, which it spreads over
+// threads and clips span by span.
+constexpr qsizetype kBlockPixels = 65536;
+// The buffer DrawBlocks makes a band of rows into: a row of blocks fits.
+constexpr qsizetype kBandBytes = 256 * 1024;
+
+// `source` of `image` (32 bits a pixel, a row of blocks within
+// kBandBytes) at `at`, each pixel a scale × scale block: a band of rows at a
+// time is made into whole blocks in a buffer kept for the next call, which
+// the painter then copies pixel for pixel.
+void DrawBlocks(QPainter& p, QPoint at, const QImage& image, QRect source, int scale) {
+    thread_local std::vector<uint32_t> buffer(kBandBytes / 4);
+    const int width = source.width() * scale;
+    const int bandRows =
+        std::clamp(int(kBandBytes / (qsizetype(width) * 4 * scale)), 1, source.height());
+    for (int top = source.top(); top <= source.bottom(); top += bandRows) {
+        const int rows = std::min(bandRows, source.bottom() + 1 - top);
+        for (int y = 0; y < rows; ++y) {
+            const auto* in =
+                reinterpret_cast<const uint32_t*>(image.constScanLine(top + y)) + source.left();
+            uint32_t* row = buffer.data() + size_t(y) * scale * width;
+            for (int x = 0; x < source.width(); ++x)
+                std::fill_n(row + x * scale, scale, in[x]);
+            for (int k = 1; k < scale; ++k)
+                std::memcpy(row + size_t(k) * width, row, size_t(width) * 4);
+        }
+        QImage band(reinterpret_cast<const uchar*>(buffer.data()), width, rows * scale,
+                    qsizetype(width) * 4, image.format());
+        band.setDevicePixelRatio(scale);
+        p.drawImage(QPoint(at.x(), at.y() + top - source.top()), band);
+    }
+}
+
+// `source` of `image` at `at` on a painter of `scale` device pixels a
+// pixel, each pixel a whole block, unsmoothed, and no picture of the
+// device's size made.
+void DrawInBlocks(QPainter& p, QPoint at, const QImage& image, QRect source, int scale) {
+    if (image.depth() == 32 && !source.isEmpty() &&
+        qsizetype(source.width()) * source.height() <= kBlockPixels &&
+        qsizetype(source.width()) * scale * scale * 4 <= kBandBytes)
+        DrawBlocks(p, at, image, source, scale);
+    else
+        p.drawImage(QRectF(at, source.size()), image, QRectF(source));
+}
+
+// `source` of the picture at `at` on a painter of `scale` device pixels a
+// pixel, its pixels as whole blocks (DrawInBlocks). The kept text
 // then goes over them at the device's resolution: the plain pixels of the
 // text areas, then, oldest first, each text that is left and what was
 // painted over it since. Pixels go on in the painter's composition mode.
-void DrawScaled(QPainter& p, QPoint at, const Bitmap& picture, QRect source) {
-    p.drawImage(QRectF(at, source.size()), picture.Image(), QRectF(source));
+void DrawScaled(QPainter& p, QPoint at, const Bitmap& picture, QRect source, int scale) {
+    DrawInBlocks(p, at, picture.Image(), source, scale);
     const std::vector<TextStamp>& texts = picture.Texts();
     if (texts.empty())
         return;
@@ -115,7 +160,8 @@ void DrawScaled(QPainter& p, QPoint at, const Bitmap& picture, QRect source) {
     p.setClipRect(source, Qt::IntersectClip);
     for (size_t i = 0; i < texts.size(); ++i)
         if (redraw.Parts[i].Left && texts[i].Area.intersects(source))
-            p.drawImage(QRectF(texts[i].Area), redraw.Parts[i].Plain);
+            DrawInBlocks(p, texts[i].Area.topLeft(), redraw.Parts[i].Plain,
+                         redraw.Parts[i].Plain.rect(), scale);
     for (size_t i = 0; i < texts.size(); ++i) {
         const TextRedraw::Part& part = redraw.Parts[i];
         if (!part.Left || !texts[i].Area.intersects(source))
@@ -147,7 +193,7 @@ QImage DeviceImage(const Bitmap& picture, int scale) {
     QPainter p(&out);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    DrawScaled(p, QPoint(0, 0), picture, picture.Rect());
+    DrawScaled(p, QPoint(0, 0), picture, picture.Rect(), scale);
     return out;
 }
 
@@ -164,7 +210,7 @@ void DrawBitmap(QPainter& painter, QPoint at, const Bitmap& picture, QRect sourc
         return;
     }
     if (picture.Texts().empty() || !picture.Image().hasAlphaChannel()) {
-        DrawScaled(painter, at, picture, source);
+        DrawScaled(painter, at, picture, source, scale);
         return;
     }
     // Where a picture shows what lies behind it, its text is drawn again

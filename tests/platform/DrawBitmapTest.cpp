@@ -84,17 +84,22 @@ int BrokenBlocks(const QImage& image) {
 
 } // namespace
 
+// Small pictures and large ones (made into blocks by different means).
 TEST(DrawBitmap, EachPixelBecomesAWholeBlockOfTheDevice) {
-    const Bitmap picture = Numbered(10, 8);
     struct Case {
+        QSize Picture;
         int Scale;
         QPoint At;
         QRect Source;
     };
-    for (const Case& k : {Case{1, {0, 0}, {}}, Case{2, {0, 0}, {}}, Case{3, {0, 0}, {}},
-                          Case{2, {3, 2}, {2, 1, 5, 4}}, Case{3, {1, 4}, {7, 5, 3, 3}}}) {
-        SCOPED_TRACE(k.Scale);
-        QImage device = Device(QSize(14, 12), k.Scale);
+    for (const Case& k :
+         {Case{{10, 8}, 1, {0, 0}, {}}, Case{{10, 8}, 2, {0, 0}, {}}, Case{{10, 8}, 3, {0, 0}, {}},
+          Case{{10, 8}, 2, {3, 2}, {2, 1, 5, 4}}, Case{{10, 8}, 3, {1, 4}, {7, 5, 3, 3}},
+          Case{{300, 240}, 2, {0, 0}, {}}, Case{{300, 240}, 2, {3, 2}, {1, 2, 290, 235}}}) {
+        SCOPED_TRACE(testing::Message()
+                     << k.Picture.width() << "x" << k.Picture.height() << " at " << k.Scale);
+        const Bitmap picture = Numbered(k.Picture.width(), k.Picture.height());
+        QImage device = Device(k.Picture + QSize(4, 4), k.Scale);
         {
             QPainter p(&device);
             DrawBitmap(p, k.At, picture, k.Source);
