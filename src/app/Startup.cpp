@@ -47,12 +47,8 @@ void PrepareApplication(QApplication& app) {
     });
 }
 
-void FinishStartUp(WindowSet& windows) {
-    windows.CreateCompanions();
-}
-
 MainWindowShown::MainWindowShown(QApplication& app, WindowSet& windows)
-    : finish_(platform::Guarded([&windows] { FinishStartUp(windows); })) {
+    : finish_(platform::Guarded([&windows] { windows.CreateCompanions(); })) {
     // The title draws the icon from its first frame: set after it, the icon
     // would come with a second paint of the whole frame.
     app.setWindowIcon(

@@ -26,12 +26,9 @@ void ShowStartupMessages(const QStringList& arguments);
 // fonts, and that closing the main window ends the program.
 void PrepareApplication(QApplication& app);
 
-// What waits for the main window's first paint, since nobody sees it
-// before: the companion windows.
-void FinishStartUp(WindowSet& windows);
-
 // Shows the main window of `windows`, the program's icon in its title from
-// the first frame, and runs FinishStartUp once that frame is painted. With
+// the first frame, and makes the companion windows once that frame is
+// painted, since nobody sees them before. With
 // CHAROLIST_QUIT_AFTER_FIRST_PAINT set, the program ends after that frame
 // instead (the start-up benchmark).
 class MainWindowShown {
