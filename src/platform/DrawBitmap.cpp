@@ -17,7 +17,7 @@ using TextRedraw = Bitmap::TextRedraw;
 // nothing of the text is left.
 bool TakeOff(QImage& plain, const TextStamp& t, std::vector<TextRedraw::PaintedOver>& over) {
     const QRect& a = t.Area;
-    if (t.Before.size() != a.size() || t.After.size() != a.size() || plain.size() != a.size() ||
+    if (t.Before.size() != a.size() || t.After.size() != a.size() ||
         t.After.format() != plain.format())
         return false;
     const size_t bytes = size_t(a.width()) * 4;
@@ -43,11 +43,10 @@ bool TakeOff(QImage& plain, const TextStamp& t, std::vector<TextRedraw::PaintedO
     return left;
 }
 
-// Copies `shared` (picture pixels) from one text's plain pixels to another's.
+// Copies `shared` (picture pixels) from one text's plain pixels to another's;
+// both are cut from the same picture, so they share its format.
 void CopyShared(const QImage& from, QPoint fromOrigin, QImage& to, QPoint toOrigin,
                 const QRect& shared) {
-    if (from.format() != to.format())
-        return;
     const size_t bytes = size_t(shared.width()) * 4;
     for (int y = shared.top(); y <= shared.bottom(); ++y)
         std::memcpy(to.scanLine(y - toOrigin.y()) + (shared.left() - toOrigin.x()) * 4,
