@@ -1,5 +1,7 @@
 #include "platform/Bitmap.h"
 
+#include "platform/Memory.h"
+
 #include <algorithm>
 
 #include <QFile>
@@ -9,6 +11,19 @@
 #include <stdexcept>
 
 namespace platform {
+
+namespace {
+
+// A new picture about to be written whole. A large one has its pages mapped
+// in one go rather than one by one as they are written.
+QImage NewImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.sizeInBytes() >= (64 << 10))
+        MapForWriting(image.bits(), static_cast<size_t>(image.sizeInBytes()));
+    return image;
+}
+
+} // namespace
 
 Bitmap::Bitmap(int width, int height) {
     SetSize(width, height);
@@ -30,14 +45,14 @@ void Bitmap::SetSize(int width, int height) {
         image_ = QImage();
         return;
     }
-    image_ = QImage(width, height, QImage::Format_RGB32);
+    image_ = NewImage(width, height);
     image_.fill(0xFF000000u);
 }
 
 Bitmap Bitmap::Unfilled(int width, int height) {
     Bitmap b;
     if (width > 0 && height > 0)
-        b.image_ = QImage(width, height, QImage::Format_RGB32);
+        b.image_ = NewImage(width, height);
     return b;
 }
 

@@ -1,6 +1,7 @@
 #include "skin/frame/TsSkinProvider.h"
 
 #include "platform/DrawBitmap.h"
+#include "platform/Memory.h"
 #include "skin/data/SkinNotifier.h"
 #include "skin/draw/SkinPaint.h"
 
@@ -396,12 +397,19 @@ bool TsSkinProvider::WindowEvent(QEvent* event) {
         // Children made after the frame was laid must not cover the grip.
         if (grip_)
             grip_->raise();
-        // The picture is rendered while the window manager maps the window:
-        // the call waits until the event loop has sent the map request, and
-        // the first paint then finds the picture ready.
+        // The picture is rendered, and the backing store made and mapped,
+        // while the window manager maps the window: the call waits until the
+        // event loop has sent the map request, and the first paint then
+        // finds both ready.
         if (!event->spontaneous())
             QMetaObject::invokeMethod(
-                this, [this] { Render(); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    Render();
+                    if (skinned_ && window_)
+                        platform::PrepareBackingStore(window_->backingStore(), window_->size());
+                },
+                Qt::QueuedConnection);
         return false;
     case QEvent::Resize:
         Relayout();
