@@ -1,8 +1,8 @@
 // Fresh memory is given to a process a page at a time, as each page is first
 // written: every page costs a trip into the system. Where a large block is
 // about to be written whole (a new picture, a window's backing store), its
-// pages are mapped in one call instead, which is several times cheaper (and
-// more than ten times on some virtual machines).
+// pages are mapped in one call instead, which costs about half as much as
+// the faults would.
 #pragma once
 
 #include <QSize>
