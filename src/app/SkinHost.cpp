@@ -1,9 +1,9 @@
 #include "app/SkinHost.h"
 
 #include "app/InternalSkin.h"
+#include "app/SkinNeeds.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
-#include "skin/data/SkinPackage.h"
 #include "skin/frame/CreationWatch.h"
 
 namespace app {
@@ -50,17 +50,11 @@ void ApplyStoredSkinSettings(skin::TsSkinManager& manager, const QString& skinPa
     manager.MenuSupport.ExtraLineFont.Name = QStringLiteral("MS Sans Serif");
     manager.MenuSupport.ExtraLineFont.Height = 11;
     manager.MenuSupport.ExtraLineFont.Color = platform::clWindowText;
-    if (!skinPath.isEmpty()) {
-        try {
-            const skin::SkinPlace place = skin::PlaceOfSkin(skinPath);
-            manager.SetSkinDirectory(place.Folder);
-            manager.SetSkinName(place.Name);
-            return;
-        } catch (const skin::ESkinError& error) {
-            platform::ShowErrorBox(QString::fromStdString(error.what()));
-        }
-    }
     manager.SetSkinDirectory(QStringLiteral("c:\\Skins"));
+    if (!skinPath.isEmpty()) {
+        manager.SetSkinPath(skinPath, kSkinNeeds);
+        return;
+    }
     manager.SetSkinName(QStringLiteral("Wood"));
 }
 

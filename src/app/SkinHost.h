@@ -23,11 +23,10 @@ void InstallSkinHost();
 
 // The stored settings of the main window's skin manager: the internal Wood
 // skin, the menu options, the skin folder and the skin's name. Loads the
-// skin as the name is set. A `skinPath` (a package or a skin folder) takes
-// the place of the stored folder and name; when nothing there is a skin,
-// an error box says so and the stored choice stays. A skin there that
-// fails to load is treated as one in the Skins folder: its error, then
-// the internal skin.
+// skin as the name is set. A `skinPath` (a package or a skin folder, taken
+// as given) takes the place of the stored name: when nothing there is a
+// skin, the skin fails to load or the skin check finds an error in it, an
+// error box says so (with the first errors) and the internal skin is used.
 void ApplyStoredSkinSettings(skin::TsSkinManager& manager, const QString& skinPath = QString());
 
 } // namespace app

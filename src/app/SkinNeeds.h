@@ -1,8 +1,11 @@
 // What of a skin this program's windows are painted from: the sections its
 // controls, frames and menus bind to, and the masks they cannot do without.
-// The skin tool's check reports a skin that lacks one; a test holds the list
-// to what the windows bind to.
+// The skin tool's check reports a skin that lacks one, and the program
+// refuses such a skin when it is named on the command line; a test holds the
+// list to what the windows bind to.
 #pragma once
+
+#include "skin/data/SkinCheck.h"
 
 #include <array>
 #include <utility>
@@ -25,5 +28,7 @@ inline constexpr std::array<std::pair<const char*, const char*>, 4> kNeededMasks
     {"GLOBALINFO", "BICONMIN"},
     {"MAINMENU", "BORDERSMASK"},
 }};
+
+inline constexpr skin::SkinNeeds kSkinNeeds{kNeededSections, kNeededMasks};
 
 } // namespace app

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,10 +13,55 @@ namespace platform {
 
 namespace {
 
-std::string CreateMessage(const QString& path, int error) {
+std::string CreateMessage(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot create file \"%1\". %2")
-        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), SystemErrorText(error))
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), reason)
         .toStdString();
+}
+
+// Why a name that is there cannot be written; empty for a regular file.
+QString RefusalOf(mode_t mode) {
+    struct Kind {
+        mode_t Type;
+        const char* Reason;
+    };
+    static constexpr Kind kKinds[] = {
+        {S_IFLNK, "It is a link; only a regular file is written"},
+        {S_IFIFO, "It is a named pipe, not a regular file"},
+        {S_IFSOCK, "It is a socket, not a regular file"},
+        {S_IFCHR, "It is a device, not a regular file"},
+        {S_IFBLK, "It is a device, not a regular file"},
+    };
+    if (S_ISREG(mode))
+        return QString();
+    if (S_ISDIR(mode))
+        return SystemErrorText(EISDIR);
+    for (const Kind& kind : kKinds)
+        if ((mode & S_IFMT) == kind.Type)
+            return QString::fromLatin1(kind.Reason);
+    return QStringLiteral("It is not a regular file");
+}
+
+// Opens a name that must be a regular file, or a new one with O_CREAT. A
+// link at the end of the name is not followed, and a pipe or device does
+// not hold the open: whatever the name turned out to be is looked at
+// before a byte is written.
+int OpenRegular(const QByteArray& native, const QString& path, int flags) {
+    const int fd = ::open(native.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            throw EFCreateError(path, RefusalOf(S_IFLNK));
+        throw EFCreateError(path, error);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const QString reason = RefusalOf(st.st_mode);
+        ::close(fd);
+        throw EFCreateError(path, reason.isEmpty() ? SystemErrorText(EIO) : reason);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 // Writes every byte; false (with errno set) when the system refuses some.
@@ -44,10 +88,8 @@ mode_t NewFileMode() {
 
 void WriteDirectly(const QByteArray& native, const QString& path, const QByteArray& bytes,
                    int createFlags) {
-    const int fd = ::open(native.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | createFlags, 0666);
-    if (fd < 0)
-        throw EFCreateError(path, errno);
-    const bool written = WriteAll(fd, bytes);
+    const int fd = OpenRegular(native, path, O_WRONLY | createFlags);
+    const bool written = ::ftruncate(fd, 0) == 0 && WriteAll(fd, bytes);
     ::close(fd);
     if (!written)
         throw EWriteError();
@@ -75,7 +117,10 @@ bool WriteAllAt(int fd, const QByteArray& bytes, off_t at) {
 } // namespace
 
 EFCreateError::EFCreateError(const QString& path, int error)
-    : std::runtime_error(CreateMessage(path, error)) {}
+    : std::runtime_error(CreateMessage(path, SystemErrorText(error))) {}
+
+EFCreateError::EFCreateError(const QString& path, const QString& reason)
+    : std::runtime_error(CreateMessage(path, reason)) {}
 
 QString SystemErrorText(int error) {
     QString text = QString::fromLocal8Bit(std::strerror(error));
@@ -86,14 +131,16 @@ QString SystemErrorText(int error) {
 
 void RewriteFileInPlace(const QString& path, const QByteArray& bytes) {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
+    int fd = -1;
+    try {
+        fd = OpenRegular(native, path, O_RDWR);
+    } catch (const EFCreateError&) {
         // Writable but not readable: nothing can be kept, write it directly.
-        if (errno == EACCES) {
+        if (::access(native.constData(), R_OK) != 0 && errno == EACCES) {
             WriteDirectly(native, path, bytes, 0);
             return;
         }
-        throw EFCreateError(path, errno);
+        throw;
     }
     QByteArray old;
     if (!ReadAll(fd, old)) {
@@ -121,23 +168,33 @@ void RewriteFileInPlace(const QString& path, const QByteArray& bytes) {
     ::close(fd);
 }
 
-void WriteWholeFile(const QString& path, const QByteArray& bytes) {
-    QByteArray target = QFile::encodeName(path);
+namespace {
+
+// What the name is now, a link at its end not followed; false when there is
+// nothing of that name.
+bool StatTarget(const QByteArray& target, const QString& path, struct stat& st) {
+    if (::lstat(target.constData(), &st) != 0) {
+        if (errno != ENOENT)
+            throw EFCreateError(path, errno);
+        return false;
+    }
+    if (const QString refusal = RefusalOf(st.st_mode); !refusal.isEmpty())
+        throw EFCreateError(path, refusal);
+    return true;
+}
+
+} // namespace
+
+void CheckWriteTarget(const QString& path) {
     struct stat st {};
-    const bool exists = ::stat(target.constData(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        WriteDirectly(target, path, bytes, 0);
-        return;
-    }
-    // Replace what a link points to, not the link.
-    if (exists) {
-        if (char* real = ::realpath(target.constData(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
-    const QByteArray folder =
-        QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    StatTarget(QFile::encodeName(path), path, st);
+}
+
+void WriteWholeFile(const QString& path, const QByteArray& bytes) {
+    const QByteArray target = QFile::encodeName(path);
+    struct stat st {};
+    const bool exists = StatTarget(target, path, st);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     QByteArray temp = folder + "/.charolist-save-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -145,9 +202,9 @@ void WriteWholeFile(const QString& path, const QByteArray& bytes) {
         if (error == EACCES || error == EPERM || error == EROFS) {
             // The folder takes no new files: write the target in place.
             if (exists)
-                RewriteFileInPlace(QFile::decodeName(target), bytes);
+                RewriteFileInPlace(path, bytes);
             else
-                WriteDirectly(target, path, bytes, O_CREAT);
+                WriteDirectly(target, path, bytes, O_CREAT | O_EXCL);
             return;
         }
         throw EFCreateError(path, error);
@@ -159,6 +216,8 @@ void WriteWholeFile(const QString& path, const QByteArray& bytes) {
         ::unlink(temp.constData());
         throw EWriteError();
     }
+    // The rename replaces whatever now has the name (never what a link
+    // made meanwhile points to).
     if (::rename(temp.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temp.constData());

@@ -2,8 +2,10 @@
 // bytes go to a temporary file in the same folder, which replaces the target
 // only once every byte is written. Where the folder forbids new files, an
 // existing target is rewritten in place so that a failure (a full disk)
-// still leaves its old bytes; a target that is not a regular file (a
-// device, a pipe) is always written directly and never renamed over.
+// still leaves its old bytes. Only a regular file or a new name is ever
+// written: a link (even to a regular file), a pipe, a socket, a device or a
+// folder is refused before anything is opened, and nothing is opened in a
+// way that could wait for another process (a pipe without a reader).
 #pragma once
 
 #include <QByteArray>
@@ -16,6 +18,7 @@ namespace platform {
 class EFCreateError : public std::runtime_error {
 public:
     EFCreateError(const QString& path, int error);
+    EFCreateError(const QString& path, const QString& reason);
 };
 
 // Raised when writing the bytes fails: "Stream write error".
@@ -29,6 +32,11 @@ public:
 QString SystemErrorText(int error);
 
 void WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+// Throws EFCreateError, as WriteWholeFile would, when the name is there and
+// is not a regular file (a link at its end not followed), so that a tool
+// can refuse its target before its work.
+void CheckWriteTarget(const QString& path);
 
 // Rewrites an existing file where no temporary file can be made beside it,
 // so that a failure leaves its old bytes: the file first grows to the new

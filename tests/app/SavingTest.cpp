@@ -11,6 +11,7 @@
 #include "support/ProgramWindows.h"
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
@@ -18,7 +19,10 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace app;
@@ -214,29 +218,67 @@ TEST(FileWriter, RewritingInPlaceKeepsTheEarlierFileWhenTheDiskIsFull) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"reading.txt"});
 }
 
-TEST(FileWriter, ReplacingKeepsPermissionsAndWritesThroughLinks) {
+TEST(FileWriter, ReplacingKeepsPermissions) {
     QTemporaryDir dir;
     const QString target = dir.filePath("kept.txt");
     ASSERT_TRUE(WriteFile(target, "old"));
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(QFile::link(target, dir.filePath("link.txt")));
-    platform::WriteWholeFile(dir.filePath("link.txt"), "new");
+    platform::WriteWholeFile(target, "new");
     EXPECT_EQ(ReadFile(target), "new");
-    EXPECT_TRUE(QFileInfo(dir.filePath("link.txt")).isSymLink());
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST(FileWriter, APipeIsWrittenDirectlyNotReplaced) {
-    QTemporaryDir dir;
-    const QString fifo = dir.filePath("pipe");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QProcess reader;
-    reader.start("cat", {fifo});
-    ASSERT_TRUE(reader.waitForStarted());
-    platform::WriteWholeFile(fifo, "through the pipe");
-    ASSERT_TRUE(reader.waitForFinished(5000));
-    EXPECT_EQ(reader.readAllStandardOutput(), "through the pipe");
-    EXPECT_FALSE(QFileInfo(fifo).isFile());
+// Every name that is not a regular file or a new one is refused at once, in
+// the box of a file that cannot be created: nothing waits for a reader,
+// nothing is written through a link, and the log stays as it was.
+TEST_F(SavingTest, OnlyARegularFileOrANewNameIsWritten) {
+    const QString kept = dir.filePath("kept.txt");
+    ASSERT_TRUE(WriteFile(kept, "the earlier reading"));
+    const QString pipe = dir.filePath("pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString socketPath = dir.filePath("socket.txt");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(),
+                 sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
+    ASSERT_TRUE(QFile::link(kept, dir.filePath("link.txt")));
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere.txt"), dir.filePath("dangling.txt")));
+
+    const QString link = "It is a link; only a regular file is written";
+    struct Row {
+        QString name, reason;
+    } rows[] = {
+        {pipe, "It is a named pipe, not a regular file"},
+        {socketPath, "It is a socket, not a regular file"},
+        {"/dev/null", "It is a device, not a regular file"},
+        {dir.filePath("folder.txt"), "Is a directory"},
+        {dir.filePath("link.txt"), link},
+        {dir.filePath("dangling.txt"), link},
+    };
+    Form1->sMemo1->SetText("Текст");
+    for (const Row& row : rows) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(SaveTo(row.name),
+                  QStringLiteral("Cannot create file \"%1\". %2.").arg(row.name, row.reason));
+        EXPECT_LT(clock.elapsed(), 1000) << row.name.toStdString();
+        EXPECT_EQ(Form1->sMemo1->Text(), "Текст");
+    }
+    EXPECT_EQ(ReadFile(kept), "the earlier reading");
+    EXPECT_TRUE(QFileInfo(dir.filePath("link.txt")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere.txt")));
+    EXPECT_TRUE(Leftovers(dir.path()).isEmpty());
+
+    // Chosen in the dialog, the pipe is refused the same way.
+    EXPECT_EQ(Save(pipe),
+              QStringLiteral("Cannot create file \"%1\". %2.").arg(pipe, rows[0].reason));
+    // Rewriting in place, as where the folder takes no new files, opens no
+    // pipe either (it may have taken the file's name meanwhile).
+    EXPECT_THROW(platform::RewriteFileInPlace(pipe, "x"), platform::EFCreateError);
+    ::close(sock);
 }

@@ -18,11 +18,13 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace app;
@@ -255,9 +257,8 @@ TEST_F(WindowSetTest, MainWindowLoadsTheSkinAtStartUp) {
 }
 
 // A skin named on the command line: a folder or a package anywhere is
-// taken by its name there; a place without a skin is said in an error box
-// and the stored choice stays; a broken skin there fails as one in the
-// Skins folder does.
+// taken by its path, and nothing else; a place without a skin, or a skin
+// that fails to load, is said in an error box and the internal skin is used.
 TEST_F(WindowSetTest, SkinOptionStartsWithTheSkinAtItsPath) {
     const EmptyDataHome home;
     QTemporaryDir elsewhere;
@@ -266,28 +267,96 @@ TEST_F(WindowSetTest, SkinOptionStartsWithTheSkinAtItsPath) {
     ExpectSkinAtStartUp("Береста проба", 1234567, folder);
     ExpectSkinAtStartUp("Береста проба", 1234567, folder + "/"); // a trailing separator
 
+    const QString instead = "\nThe program's own skin is used instead";
     struct Row {
         QString path;
         QString box;
-        const char* name;
     } rows[] = {
-        {elsewhere.path() + "/none", "There is no skin at \"" + elsewhere.path() + "/none\"",
-         "Wood (internal)"},
-        {elsewhere.path(), "There is no Options.dat in \"" + elsewhere.path() + "\"",
-         "Wood (internal)"},
+        {elsewhere.path() + "/none", "There is no skin at \"" + elsewhere.path() + "/none\""},
+        {elsewhere.path(), "There is no Options.dat in \"" + elsewhere.path() + "\""},
         {folder + "/options.dat",
-         "\"" + folder + "/options.dat\" is not a skin package: its name does not end in \".asz\"",
-         "Wood (internal)"},
+         "\"" + folder + "/options.dat\" is not a skin package: its name does not end in \".asz\""},
     };
     for (const Row& row : rows) {
         auto seen = AnswerNextBox("OK");
-        ExpectSkinAtStartUp(row.name, 5407913, row.path);
+        ExpectSkinAtStartUp("Wood (internal)", 5407913, row.path);
         EXPECT_TRUE(seen->Shown) << row.path.toStdString();
-        EXPECT_EQ(seen->Text, row.box);
+        EXPECT_EQ(seen->Text, row.box + instead);
     }
 
-    ExpectBrokenPackageFallsBack(elsewhere.path() + "/Broken.asz",
-                                 elsewhere.path() + "/Broken.asz");
+    ASSERT_TRUE(WriteFile(elsewhere.path() + "/Broken.asz", "not a skin"));
+    auto seen = AnswerNextBox("OK");
+    ExpectSkinAtStartUp("Wood (internal)", 5407913, elsewhere.path() + "/Broken.asz");
+    EXPECT_EQ(seen->Text, "Loaded data is not a packed skin file" + instead);
+}
+
+// The path is taken as given: a package of the folder's name beside it is
+// not the folder, and a backslash is a letter of a name.
+TEST_F(WindowSetTest, SkinOptionLoadsWhatThePathNamesAndNothingElse) {
+    const EmptyDataHome home;
+    QTemporaryDir elsewhere;
+    const QString folder = elsewhere.path() + "/Проба";
+    WriteFolderSkin(folder, "1234567");
+    // A package of another colour beside the folder, in another letter case.
+    const QString beside = elsewhere.path() + "/ПРОБА.asz";
+    WriteFolderSkin(elsewhere.path() + "/packed", "7654321");
+    QProcess pack;
+    pack.start(QStringLiteral(CHAROLIST_BUILD_DIR "/charolist-skin"),
+               {"pack", elsewhere.path() + "/packed", beside});
+    ASSERT_TRUE(pack.waitForFinished(20000));
+    ASSERT_EQ(pack.exitCode(), 0) << pack.readAllStandardError().toStdString();
+    ExpectSkinAtStartUp("Проба", 1234567, folder);
+    ExpectSkinAtStartUp("ПРОБА", 7654321, beside);
+
+    const QString slashed = elsewhere.path() + "/Про\\ба";
+    WriteFolderSkin(slashed, "2345678");
+    auto seen = AnswerNextBox("OK");
+    ExpectSkinAtStartUp("Про\\ба", 2345678, slashed);
+    EXPECT_FALSE(seen->Shown) << seen->Text.toStdString();
+}
+
+// A skin that the skin check finds an error in is refused at start-up: the
+// box names its first problems by section and key, and the internal skin
+// is used.
+TEST_F(WindowSetTest, SkinOptionRefusesASkinWithAnErrorOfTheCheck) {
+    const EmptyDataHome home;
+    QTemporaryDir elsewhere;
+    struct Row {
+        const char* what;
+        std::function<void(const QString& folder)> spoil;
+        QStringList said;
+    } rows[] = {
+        {"no menu line",
+         [](const QString& folder) {
+             QByteArray options = testing_support::ReadFile(folder + "/options.dat");
+             options.replace("[MENULINE]", "[MENULINE2]");
+             ASSERT_TRUE(WriteFile(folder + "/options.dat", options));
+         },
+         {"[MENULINE] -: the program's windows are painted from this section"}},
+        {"no master picture",
+         [](const QString& folder) { ASSERT_TRUE(QFile::remove(folder + "/MASTER.BMP")); },
+         {"[GLOBALINFO] MASTERBITMAP: the picture MASTER.BMP is not in the skin"}},
+        {"a frame outside its picture",
+         [](const QString& folder) {
+             QByteArray options = testing_support::ReadFile(folder + "/options.dat");
+             options.replace("BORDERSMASK=^0084^0106^0106^0127", "BORDERSMASK=^9084^0106^0106^0127");
+             ASSERT_TRUE(WriteFile(folder + "/options.dat", options));
+         },
+         {"[FORM] BORDERSMASK: its rectangle "}},
+    };
+    for (const Row& row : rows) {
+        const QString folder = elsewhere.path() + "/" + row.what;
+        WriteFolderSkin(folder, "1234567");
+        row.spoil(folder);
+        auto seen = AnswerNextBox("OK");
+        ExpectSkinAtStartUp("Wood (internal)", 5407913, folder);
+        ASSERT_TRUE(seen->Shown) << row.what;
+        EXPECT_TRUE(seen->Text.startsWith("The skin at \"" + folder + "\" has errors and is not used:\n"))
+            << seen->Text.toStdString();
+        for (const QString& line : row.said)
+            EXPECT_TRUE(seen->Text.contains(line)) << row.what << "\n" << seen->Text.toStdString();
+        EXPECT_TRUE(seen->Text.endsWith("The program's own skin is used instead"));
+    }
 }
 
 // Live preview: a changed colour in the watched folder skin reaches the
@@ -341,6 +410,61 @@ TEST_F(WindowSetTest, WatchedSkinFolderAppliesItsChangesAndKeepsTheReading) {
     EXPECT_EQ(skin::Value(m.GlobalColor()), 7654321u);
     EXPECT_TRUE(m.SkinData().SkinReady);
     EXPECT_EQ(Form1->sMemo1->Text(), log);
+
+    // A change that the skin check refuses (the menu bar's section gone):
+    // told once, by section, and the skin in force stays.
+    options.replace("\r\nGRADIENTDATA=1;x;3;4;5", "");
+    errors.clear();
+    QByteArray refused = options;
+    refused.replace("[MENULINE]", "[MENULINE2]");
+    ASSERT_TRUE(WriteFile(folder + "/options.dat", refused));
+    waitFor([&] { return !errors.isEmpty(); });
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.front().contains(
+        "[MENULINE] -: the program's windows are painted from this section"))
+        << errors.front().toStdString();
+    EXPECT_EQ(skin::Value(m.GlobalColor()), 7654321u);
+
+    // A skin of a newer version, saved twice: no box, and what the box
+    // would say is told once.
+    errors.clear();
+    for (const char* color : {"1111111", "2222222"}) {
+        QByteArray newer = options;
+        newer.replace("VERSION=6.5", "VERSION=8.5");
+        newer.replace("COLOR=7654321", QByteArray("COLOR=") + color);
+        ASSERT_TRUE(WriteFile(folder + "/options.dat", newer));
+        waitFor([&] { return skin::Value(m.GlobalColor()) == QByteArray(color).toUInt(); });
+        EXPECT_EQ(skin::Value(m.GlobalColor()), QByteArray(color).toUInt());
+    }
+    EXPECT_FALSE(box->Shown);
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors.front().contains("is not completely supported")) << errors.front().toStdString();
+    EXPECT_EQ(Form1->sMemo1->Text(), log);
+    EXPECT_EQ(reading.OpenedCount, 1);
+}
+
+// What the live preview watches: the skin folder and the files its options
+// name, however many other files lie there; a package and its folder.
+TEST(SkinWatch, WatchesTheFilesTheSkinNamesInALargeFolder) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("skin");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(WriteFile(folder + "/Options.dat",
+                          "[GLOBALINFO]\r\nMASTERBITMAP=master.bmp\r\n"
+                          "[FORM]\r\nPATTERN=!Pat.bmp!1!0!1\r\nHOTPATTERN=Missing.png\r\n"));
+    ASSERT_TRUE(WriteFile(folder + "/MASTER.BMP", "x"));
+    ASSERT_TRUE(WriteFile(folder + "/pat.bmp", "x"));
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_TRUE(WriteFile(folder + QStringLiteral("/other%1.bmp").arg(i), ""));
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList watched = SkinFilesToWatch(folder);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(watched, (QStringList{folder, folder + "/Options.dat", folder + "/MASTER.BMP",
+                                    folder + "/pat.bmp"}));
+    EXPECT_EQ(SkinFilesToWatch(folder + "/x.asz"), QStringList{folder});
+    ASSERT_TRUE(WriteFile(folder + "/x.asz", ""));
+    EXPECT_EQ(SkinFilesToWatch(folder + "/x.asz"), (QStringList{folder, folder + "/x.asz"}));
 }
 
 // The skin check reports a skin that lacks a section the windows are painted

@@ -659,6 +659,61 @@ TEST(HostileSkin, TheToolWritesValidJsonAndKeepsToItsFolders) {
     ASSERT_TRUE(QDir(dir.path()).mkpath("target"));
     ASSERT_TRUE(QFile::link(dir.filePath("secret.txt"), dir.filePath("target/real.bmp")));
     EXPECT_TRUE(run({"unpack", dir.filePath("c.asz"), dir.filePath("target")}, 1)
-                    .contains("A link is in its place"));
+                    .contains("It is a link; only a regular file is written"));
     EXPECT_EQ(testing_support::ReadFile(dir.filePath("secret.txt")), "not a skin's");
+}
+
+// Every command that writes a file writes only a regular file or a new
+// name, through a file beside it: a pipe without a reader, a socket, a
+// device, a folder or a link (to a file or to nothing) is refused at once,
+// and what a link points to is left as it was.
+TEST(HostileSkin, TheToolWritesOnlyRegularFiles) {
+    const QString tool = QStringLiteral(CHAROLIST_BUILD_DIR "/charolist-skin");
+    const QString wood = QStringLiteral(CHAROLIST_BUILD_DIR "/generated/skin/Wood.asz");
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteFile(dir.filePath("kept.png"), "the earlier picture"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
+    ASSERT_TRUE(QFile::link(dir.filePath("kept.png"), dir.filePath("link.png")));
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere.png"), dir.filePath("dangling.png")));
+    const struct {
+        const char* name;
+        const char* reason;
+    } targets[] = {
+        {"pipe.png", "It is a named pipe, not a regular file"},
+        {"/dev/null", "It is a device, not a regular file"},
+        {"folder.png", "Is a directory"},
+        {"link.png", "It is a link; only a regular file is written"},
+        {"dangling.png", "It is a link; only a regular file is written"},
+    };
+    const std::function<QStringList(const QString&)> commands[] = {
+        [&](const QString& out) {
+            return QStringList{"render", wood, "BUTTON", "--size", "40x20", "--out", out};
+        },
+        [&](const QString& out) { return QStringList{"preview", wood, "--out", out}; },
+        [&](const QString& out) {
+            return QStringList{"pack", QStringLiteral(CHAROLIST_BUILD_DIR "/generated/skin"), out};
+        },
+    };
+    for (const auto& command : commands)
+        for (const auto& target : targets) {
+            const QString out =
+                target.name[0] == '/' ? QString(target.name) : dir.filePath(target.name);
+            const QStringList arguments = command(out);
+            QProcess p;
+            p.start(tool, arguments);
+            const bool ended = p.waitForFinished(5000);
+            if (!ended)
+                p.kill(), p.waitForFinished();
+            ASSERT_TRUE(ended) << arguments.join(' ').toStdString();
+            EXPECT_EQ(p.exitCode(), 1) << arguments.join(' ').toStdString();
+            EXPECT_TRUE(p.readAllStandardError().contains(
+                QStringLiteral("Cannot create file \"%1\". %2").arg(out, target.reason).toUtf8()))
+                << arguments.join(' ').toStdString();
+        }
+    EXPECT_EQ(testing_support::ReadFile(dir.filePath("kept.png")), "the earlier picture");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere.png")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                         QDir::NoDotAndDotDot),
+              (QStringList{"dangling.png", "folder.png", "kept.png", "link.png", "pipe.png"}));
 }

@@ -4,6 +4,7 @@
 #include "support/Files.h"
 #include "support/Printers.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
@@ -113,6 +114,36 @@ TEST(SkinCheck, WarningsAloneAndLimitsAndTheProgramsOwnSkin) {
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(run.Output.contains(
         "error: [GLOBALINFO] -: the skin has 16385 sections; the engine takes at most 16384"));
+}
+
+// A PARENTCLASS chain as long as the engine allows, and a long loop, are
+// checked in one pass each: the loop told once, at its first section.
+TEST(SkinCheck, LongParentChainsAndLoopsAreQuick) {
+    struct Row {
+        const char* what;
+        int chain, loop;
+    } rows[] = {{"a chain of 16384", 16384, 0}, {"a loop of 3000", 0, 3000}};
+    for (const Row& row : rows) {
+        QTemporaryDir dir;
+        QByteArray text;
+        const int count = row.chain + row.loop;
+        for (int i = 0; i < count; ++i) {
+            // Each section names the next; the loop's last names its first.
+            const int parent = i + 1 < count ? i + 1 : (row.loop ? 0 : -1);
+            text += "[S" + QByteArray::number(i) + "]\r\n";
+            if (parent >= 0)
+                text += "PARENTCLASS=S" + QByteArray::number(parent) + "\r\n";
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const CheckRun run = Check(WriteSkin(dir, text));
+        EXPECT_LT(clock.elapsed(), 5000) << row.what;
+        EXPECT_EQ(run.Output.count("the parents loop"), row.loop ? 1 : 0) << row.what;
+        if (row.loop)
+            EXPECT_TRUE(run.Output.contains("error: [S0] PARENTCLASS: the parents loop: S0 -> S1 -> "))
+                << row.what;
+        EXPECT_FALSE(run.Output.contains("which the skin does not have")) << row.what;
+    }
 }
 
 // The preview builds the program's windows with either skin and saves them;

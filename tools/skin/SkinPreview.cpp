@@ -1,8 +1,11 @@
 #include "SkinPreview.h"
 
+#include "SkinRender.h"
+#include "app/SkinNeeds.h"
 #include "app/Startup.h"
 #include "app/WindowSet.h"
-#include "skin/data/SkinModel.h"
+#include "platform/FileWriter.h"
+#include "skin/data/SkinCheck.h"
 #include "skin/data/SkinPackage.h"
 
 #include <QApplication>
@@ -60,15 +63,18 @@ int PreviewCommand(int argc, char** argv) {
                    stderr);
         return 2;
     }
-    // The skin must load before a window is made: a window would show its
-    // error in a box that nobody can close here.
-    if (skin != "--internal") {
-        try {
+    // The skin must load, and pass the check the program holds it to,
+    // before a window is made: a window would show its error in a box that
+    // nobody can close here. A target that cannot be written is refused
+    // before the work.
+    try {
+        platform::CheckWriteTarget(out);
+        if (skin != "--internal") {
             skin::PlaceOfSkin(skin);
-            skin::LoadSkinFromPath(skin);
-        } catch (const std::exception& e) {
-            return Fail(QString::fromStdString(e.what()));
+            skin::LoadCheckedSkin(skin, app::kSkinNeeds);
         }
+    } catch (const std::exception& e) {
+        return Fail(QString::fromStdString(e.what()));
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -114,8 +120,13 @@ int PreviewCommand(int argc, char** argv) {
         }
         picture = Settled(companion);
     }
-    if (picture.isNull() || !picture.save(out, "PNG"))
-        return Fail("Cannot write \"" + out + "\"");
+    if (picture.isNull())
+        return Fail("Cannot make the picture of the window \"" + window + "\"");
+    try {
+        SavePng(picture, out);
+    } catch (const std::exception& e) {
+        return Fail(QString::fromStdString(e.what()));
+    }
     std::printf("%s: %dx%d\n", qPrintable(QDir::toNativeSeparators(out)), picture.width(),
                 picture.height());
     return 0;

@@ -4,7 +4,9 @@
 #include "skin/data/SkinLooks.h"
 #include "skin/data/SkinPackage.h"
 #include "skin/draw/SkinPaint.h"
+#include "platform/FileWriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -42,8 +44,7 @@ QPoint ParsePoint(const QString& text) {
 }
 
 void SavePicture(const platform::Bitmap& b, const QString& path) {
-    if (!b.Image().convertToFormat(QImage::Format_RGB32).save(path, "PNG"))
-        Fail("Cannot create file \"" + path + "\"");
+    SavePng(b.Image().convertToFormat(QImage::Format_RGB32), path);
 }
 
 platform::Bitmap Render(const skin::TsSkinManager& manager, int section, QSize size, int state,
@@ -161,14 +162,19 @@ void LoadIntoManager(skin::TsSkinManager& manager, const QString& path,
         manager.SetSkinName(stored.Name);
         return;
     }
-    const skin::SkinPlace place = skin::PlaceOfSkin(path);
-    const QString& name = place.Name;
-    manager.SetSkinDirectory(place.Folder);
-    manager.SetSkinName(name);
+    manager.SetSkinPath(path);
     if (!host.Errors.isEmpty())
         Fail(host.Errors.front());
-    if (manager.SkinName() != name || !manager.SkinHeld())
+    if (manager.SkinPath() != path || !manager.SkinHeld())
         Fail("There is no skin at \"" + path + "\"");
+}
+
+void SavePng(const QImage& picture, const QString& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+        Fail("Cannot make a PNG picture for \"" + path + "\"");
+    platform::WriteWholeFile(path, bytes);
 }
 
 void RenderCommand(const skin::TsSkinManager& manager, const QStringList& options) {
@@ -179,6 +185,7 @@ void RenderCommand(const skin::TsSkinManager& manager, const QStringList& option
         RenderAll(manager, out);
         return;
     }
+    platform::CheckWriteTarget(out);
     const QString name = options.value(0);
     const int section = manager.FindSection(name);
     if (name.isEmpty() || name.startsWith("--") || section < 0)

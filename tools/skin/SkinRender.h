@@ -4,6 +4,7 @@
 
 #include "skin/data/TsSkinManager.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -17,3 +18,7 @@ void LoadIntoManager(skin::TsSkinManager& manager, const QString& path, const QB
 // render SKIN --all --out DIR
 // `options` are the words after SKIN. Throws for bad options or output.
 void RenderCommand(const skin::TsSkinManager& manager, const QStringList& options);
+
+// Writes a picture as a PNG file through a temporary file beside it; only a
+// regular file or a new name is written. Throws the program's message.
+void SavePng(const QImage& picture, const QString& path);

@@ -19,6 +19,7 @@
 #ifdef CHAROLIST_WITH_INTERNAL_SKIN
 #include "app/InternalSkin.h"
 #endif
+#include "platform/FileWriter.h"
 #include "skin/data/SkinModel.h"
 #include "skin/data/SkinPackage.h"
 
@@ -28,10 +29,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 
 namespace {
 
@@ -83,30 +82,6 @@ void Fail(const QString& message) {
     throw skin::ESkinError(message.toStdString());
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        Fail("Cannot create file \"" + path + "\". " + f.errorString());
-}
-
-// A new file in a folder: a link already there under that name is refused
-// rather than written through (it may point anywhere).
-void WriteNewFile(const QString& path, const QByteArray& bytes) {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        const int error = errno;
-        Fail("Cannot create file \"" + path + "\". " +
-             (error == ELOOP ? QStringLiteral("A link is in its place")
-                             : QString::fromLocal8Bit(std::strerror(error))));
-    }
-    QFile f;
-    const bool written = f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
-                         f.write(bytes) == bytes.size() && f.flush();
-    if (!written)
-        Fail("Cannot write file \"" + path + "\". " + f.errorString());
-}
-
 void Unpack(const QString& package, const QString& dir) {
     const auto skin = skin::UnpackPackageFile(package);
     if (!skin)
@@ -114,13 +89,13 @@ void Unpack(const QString& package, const QString& dir) {
     if (!QDir().mkpath(dir))
         Fail("Cannot create the folder \"" + dir + "\"");
     if (skin->OptionsText)
-        WriteNewFile(dir + "/Options.dat", *skin->OptionsText);
+        platform::WriteWholeFile(dir + "/Options.dat", *skin->OptionsText);
     for (const skin::TacImageItem& item : skin->Members) {
         // Member names come from the package: never let one leave the folder.
         if (item.MemberName.isEmpty() || item.MemberName.contains(u'/') ||
             item.MemberName.contains(u'\\') || item.MemberName == ".." || item.MemberName == ".")
             Fail("The package holds a member with an unsafe name: \"" + item.MemberName + "\"");
-        WriteNewFile(dir + "/" + item.MemberName, skin->MemberBytes(item));
+        platform::WriteWholeFile(dir + "/" + item.MemberName, skin->MemberBytes(item));
     }
 }
 
@@ -212,7 +187,7 @@ void Pack(const QString& dir, const QString& package, QStringList names,
     for (const QString& name : names)
         members.push_back(
             {name, skin::AsciiUpper(name).endsWith(".BMP"), ReadPackedFile(folder, name)});
-    WriteFile(package, skin::PackPackage(options, members, compression));
+    platform::WriteWholeFile(package, skin::PackPackage(options, members, compression));
 }
 
 } // namespace

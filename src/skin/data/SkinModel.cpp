@@ -35,18 +35,41 @@ TsSkinModel LoadSkinModel(const TIniFile& options, const PictureSource& pictures
     return model;
 }
 
-TsSkinModel LoadSkinFromPath(const QString& path, const SkinLoadOptions& how) {
+SkinFiles ReadSkinFiles(const QString& path) {
     const QFileInfo info(path);
+    SkinFiles files;
     if (info.isDir()) {
-        auto model = LoadSkinFromFolder(info.absoluteFilePath(), how);
-        if (!model)
+        files.Folder = info.absoluteFilePath();
+        files.Options = files.Pictures().Load(QStringLiteral("OPTIONS.DAT"));
+        if (!files.Options)
             throw ESkinError(("There is no Options.dat in \"" + path + "\"").toStdString());
-        return std::move(*model);
+        return files;
     }
-    const auto package = UnpackPackageFile(path);
-    if (!package)
+    files.Package = UnpackPackageFile(path);
+    if (!files.Package)
         throw ESkinError(("There is no skin at \"" + path + "\"").toStdString());
-    return LoadSkinFromPackage(*package, info.absolutePath(), how);
+    files.Folder = info.absolutePath();
+    files.Options = files.Package->OptionsText;
+    return files;
+}
+
+namespace {
+
+TIniFile OptionsOf(const std::optional<QByteArray>& text) {
+    if (!text)
+        return TIniFile();
+    if (text->size() > kMaxOptionsSize)
+        throw ESkinError(QStringLiteral("The skin's options text is too large (at most %1 bytes)")
+                             .arg(kMaxOptionsSize)
+                             .toStdString());
+    return TIniFile::FromBytes(*text);
+}
+
+} // namespace
+
+TsSkinModel LoadSkinFromPath(const QString& path, const SkinLoadOptions& how) {
+    const SkinFiles files = ReadSkinFiles(path);
+    return LoadSkinModel(OptionsOf(files.Options), files.Pictures(), how);
 }
 
 std::optional<TsSkinModel> LoadSkinFromFolder(const QString& folder, const SkinLoadOptions& how) {
@@ -56,11 +79,7 @@ std::optional<TsSkinModel> LoadSkinFromFolder(const QString& folder, const SkinL
     const auto options = files.Load(QStringLiteral("OPTIONS.DAT"));
     if (!options)
         return std::nullopt;
-    if (options->size() > kMaxOptionsSize)
-        throw ESkinError(QStringLiteral("The skin's options text is too large (at most %1 bytes)")
-                             .arg(kMaxOptionsSize)
-                             .toStdString());
-    return LoadSkinModel(TIniFile::FromBytes(*options), files, how);
+    return LoadSkinModel(OptionsOf(options), files, how);
 }
 
 TsSkinModel LoadSkinFromPackage(const TacSkinConvertor& package, const QString& folder,

@@ -49,6 +49,21 @@ TsSkinModel LoadSkinFromPackage(const TacSkinConvertor& package, const QString& 
 std::optional<TsSkinModel> LoadSkinFromFolder(const QString& folder,
                                               const SkinLoadOptions& how = {});
 
+// The files of the skin at a path, taken as given: a package file (by any
+// name) or a skin folder.
+struct SkinFiles {
+    std::optional<TacSkinConvertor> Package;
+    QString Folder; // the skin folder, or the folder the package lies in
+    // The options text; none where a package holds none.
+    std::optional<QByteArray> Options;
+    PictureSource Pictures(PictureCache* cache = nullptr) const {
+        return PictureSource{Package ? &*Package : nullptr, Folder, cache};
+    }
+};
+// Throws ESkinError when there is no skin at the path ("There is no skin at
+// "PATH"", "There is no Options.dat in "PATH""), or a package's own error.
+SkinFiles ReadSkinFiles(const QString& path);
+
 // A package file or a skin folder (holding "Options.dat" in any letter case).
 // Throws ESkinError, also when there is no skin at the path.
 TsSkinModel LoadSkinFromPath(const QString& path, const SkinLoadOptions& how = {});

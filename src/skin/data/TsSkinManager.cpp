@@ -3,6 +3,7 @@
 #include "platform/FlagGuard.h"
 #include "platform/Paths.h"
 #include "skin/data/SkinLooks.h"
+#include "skin/data/SkinPackage.h"
 #include "skin/data/SkinNotifier.h"
 
 #include <QDebug>
@@ -106,7 +107,7 @@ void TsSkinManager::SetActive(bool value) {
         return;
     active_ = value;
     if (value) {
-        SetSkinName(skinName_);
+        LoadSkin(CurrentChoice());
         return;
     }
     if (!building_)
@@ -122,7 +123,10 @@ void TsSkinManager::SetCommonSections(const QStringList& lines) {
             line.remove(u' ').remove(u'\t');
         commonSections_ << line;
     }
-    SetSkinName(skinName_);
+    if (active_)
+        LoadSkin(CurrentChoice());
+    else
+        UpdateStdDialogs();
 }
 
 void TsSkinManager::SetSkinDirectory(const QString& directory) {
@@ -154,17 +158,42 @@ QString TsSkinManager::SkinInfo() const {
 // Loading
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A skin's name from its path: a package's name without ".asz", or the
+// folder's (a trailing separator or a relative path name the same skin).
+QString SkinNameAt(const QString& path) {
+    const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    return info.isDir() ? info.fileName() : info.completeBaseName();
+}
+
+} // namespace
+
 void TsSkinManager::SetSkinName(const QString& name) {
-    const QString oldName = skinName_;
+    const Choice old = CurrentChoice();
     skinName_ = name;
+    skinPath_.clear();
+    needs_.reset();
     if (!active_) {
         UpdateStdDialogs();
         return;
     }
-    LoadSkin(oldName);
+    LoadSkin(old);
 }
 
-void TsSkinManager::LoadSkin(const QString& oldName) {
+void TsSkinManager::SetSkinPath(const QString& path, std::optional<SkinNeeds> needs) {
+    const Choice old = CurrentChoice();
+    skinName_ = SkinNameAt(path);
+    skinPath_ = path;
+    needs_ = needs;
+    if (!active_) {
+        UpdateStdDialogs();
+        return;
+    }
+    LoadSkin(old);
+}
+
+void TsSkinManager::LoadSkin(const Choice& old) {
     model_.Data.SkinReady = false;
     try {
         if (auto model = BuildModel(skinName_, true))
@@ -172,15 +201,24 @@ void TsSkinManager::LoadSkin(const QString& oldName) {
         else
             active_ = false;
     } catch (const std::exception& error) {
-        skinName_ = oldName;
-        ShowError(QString::fromStdString(error.what()));
+        const bool fromPath = !skinPath_.isEmpty();
+        skinName_ = old.Name;
+        skinPath_ = old.Path;
+        needs_ = old.Needs;
         // A broken skin at the very first load: nothing is held yet, so
         // take the first stored skin as when no skin is found at all.
-        if (!held_ && !internalSkins_.empty()) {
-            skinName_ = internalSkins_.front().Name;
+        const bool fallBack = !held_ && !internalSkins_.empty();
+        QString message = QString::fromStdString(error.what());
+        if (fallBack && fromPath)
+            message += QStringLiteral("\nThe program's own skin is used instead");
+        ShowError(message);
+        if (fallBack) {
+            TsStoredSkin& first = internalSkins_.front();
+            skinName_ = first.Name;
+            skinPath_.clear();
+            needs_.reset();
             try {
-                if (auto model = BuildModel(skinName_, false))
-                    PutInForce(std::move(*model));
+                PutInForce(BuildStoredModel(first, LoadOptions(nullptr)));
             } catch (const std::exception& second) {
                 ShowError(QString::fromStdString(second.what()));
             }
@@ -195,18 +233,51 @@ void TsSkinManager::LoadSkin(const QString& oldName) {
     UpdateStdDialogs();
 }
 
-std::optional<TsSkinModel> TsSkinManager::BuildModel(const QString& name, bool choose) {
-    const QString resolved = ResolveSkinDirectory(skinDirectory_, ProgramFolder());
-    const QString localDirectory = platform::MapPath(resolved);
+SkinLoadOptions TsSkinManager::LoadOptions(std::function<void(const QString&)> notice) {
     SkinLoadOptions how;
     how.CommonSections = commonSections_.join(u'\n');
     how.Owner = this;
     how.HueOffset = hueOffset_;
     how.Saturation = saturation_;
-    how.AfterGlobalData = [this](const TsSkinData& data) {
+    if (!notice)
+        notice = [this](const QString& message) { ShowMessage(message); };
+    how.AfterGlobalData = [notice](const TsSkinData& data) {
         if (data.Version > kNewestVersion)
-            ShowMessage(kVersionMessage);
+            notice(kVersionMessage);
     };
+    return how;
+}
+
+TsSkinModel TsSkinManager::BuildModelAt(const QString& path, const std::optional<SkinNeeds>& needs,
+                                        const SkinLoadOptions& how) {
+    const SkinPlace place = PlaceOfSkin(path); // throws where nothing there is a skin
+    TsSkinModel model = needs ? LoadCheckedSkin(path, *needs, how) : LoadSkinFromPath(path, how);
+    fromPackage_ = !QFileInfo(path).isDir();
+    model.Data.SkinFolder = place.Folder + u'/' + (fromPackage_ ? QString() : place.Name + u'/');
+    return model;
+}
+
+TsSkinModel TsSkinManager::BuildStoredModel(TsStoredSkin& stored,
+                                            const SkinLoadOptions& how) {
+    if (stored.Data.isEmpty()) {
+        fromPackage_ = false;
+        return LoadSkinModel(TIniFile(), PictureSource{}, how);
+    }
+    // A load started ahead serves when the manager's settings keep the
+    // stored model.
+    std::optional<TsSkinModel> model = stored.Prepared.Take(how);
+    if (!model)
+        model = LoadSkinFromPackage(UnpackPackage(stored.Data), QString(), how);
+    fromPackage_ = true;
+    return std::move(*model);
+}
+
+std::optional<TsSkinModel> TsSkinManager::BuildModel(const QString& name, bool choose) {
+    const SkinLoadOptions how = LoadOptions(nullptr);
+    if (!skinPath_.isEmpty())
+        return BuildModelAt(skinPath_, needs_, how);
+    const QString resolved = ResolveSkinDirectory(skinDirectory_, ProgramFolder());
+    const QString localDirectory = platform::MapPath(resolved);
     auto finish = [](TsSkinModel model, const QString& folder) {
         model.Data.SkinFolder = folder;
         return model;
@@ -237,17 +308,7 @@ std::optional<TsSkinModel> TsSkinManager::BuildModel(const QString& name, bool c
         item = internalSkins_.begin();
         skinName_ = item->Name;
     }
-    if (item->Data.isEmpty()) {
-        fromPackage_ = false;
-        return finish(LoadSkinModel(TIniFile(), PictureSource{}, how), QString());
-    }
-    // A load started ahead serves when the manager's settings keep the
-    // stored model.
-    std::optional<TsSkinModel> model = item->Prepared.Take(how);
-    if (!model)
-        model = LoadSkinFromPackage(UnpackPackage(item->Data), QString(), how);
-    fromPackage_ = true;
-    return finish(std::move(*model), QString());
+    return finish(BuildStoredModel(*item, how), QString());
 }
 
 void TsSkinManager::PutInForce(TsSkinModel model) {
@@ -257,14 +318,16 @@ void TsSkinManager::PutInForce(TsSkinModel model) {
     UpdateCommonIndexes();
 }
 
-std::optional<QString> TsSkinManager::LoadQuietly(const QString& name) {
+std::optional<QString> TsSkinManager::LoadQuietly(
+    const QString& path, std::optional<SkinNeeds> needs,
+    const std::function<void(const QString&)>& notice) {
     try {
-        std::optional<TsSkinModel> model = BuildModel(name, false);
-        if (!model)
-            return QStringLiteral("There is no skin named \"%1\" in \"%2\"")
-                .arg(name, ResolveSkinDirectory(skinDirectory_, ProgramFolder()));
-        skinName_ = name;
-        PutInForce(std::move(*model));
+        const std::function<void(const QString&)> quiet = [](const QString&) {};
+        TsSkinModel model = BuildModelAt(path, needs, LoadOptions(notice ? notice : quiet));
+        skinName_ = SkinNameAt(path);
+        skinPath_ = path;
+        needs_ = needs;
+        PutInForce(std::move(model));
     } catch (const std::exception& error) {
         return QString::fromStdString(error.what());
     }

@@ -13,6 +13,7 @@
 #include "platform/Control.h"
 #include "platform/Fonts.h"
 #include "skin/data/PaintScratch.h"
+#include "skin/data/SkinCheck.h"
 #include "skin/data/SkinCommands.h"
 #include "skin/data/SkinLookup.h"
 #include "skin/data/SkinModel.h"
@@ -113,6 +114,15 @@ public:
     void SetSkinDirectory(const QString& directory);
     const QString& SkinName() const { return skinName_; }
     void SetSkinName(const QString& name);
+    // Loads the skin at `path` (a package file or a skin folder, a local
+    // path taken as given) in place of the one the folder and name choose;
+    // the name becomes the package's name without ".asz" or the folder's.
+    // With `needs`, a skin with an error that the skin check finds is
+    // refused as a skin that fails to load is. A skin that is refused or
+    // not there is said in the error box, and the first stored skin is used
+    // when nothing is held yet. Empty while the folder and name choose.
+    void SetSkinPath(const QString& path, std::optional<SkinNeeds> needs = std::nullopt);
+    const QString& SkinPath() const { return skinPath_; }
     // The held skin's version ("6.5"), or "N/A".
     QString SkinInfo() const;
     unsigned SkinningRules = srStdForms | srStdDialogs;
@@ -162,22 +172,33 @@ public:
     void ApplySkin(bool animated);
     void RefreshSkin();
     void RemoveSkin();
-    // Loads the skin named `name` from the skin folder and applies it as a
-    // new skin, as setting the name does, but quietly: a skin that fails to
-    // load (or is not there) leaves the one in force, and the reason is
-    // returned instead of shown. For a skin author's changes while the
-    // program runs.
-    std::optional<QString> LoadQuietly(const QString& name);
+    // Loads the skin at `path` and applies it as a new skin, as SetSkinPath
+    // does, but quietly: a skin that fails to load, is refused or is not
+    // there leaves the one in force, and the reason is returned instead of
+    // shown; what the version's box would say goes to `notice`. For a skin
+    // author's changes while the program runs.
+    std::optional<QString> LoadQuietly(const QString& path, std::optional<SkinNeeds> needs,
+                                       const std::function<void(const QString&)>& notice);
 
     // The working memory of all painting with this skin.
     PaintScratch& Scratch() const { return scratch_; }
 
 private:
-    void LoadSkin(const QString& oldName);
-    // Finds the skin named `name` and loads it into a new model; throws.
-    // With `choose`, a name that is nowhere takes the first stored skin (and
-    // its name). None when there is no skin to load.
+    // What chooses the skin: a path, or else the folder and the name.
+    struct Choice {
+        QString Name, Path;
+        std::optional<SkinNeeds> Needs;
+    };
+    Choice CurrentChoice() const { return {skinName_, skinPath_, needs_}; }
+    void LoadSkin(const Choice& old);
+    // Loads the skin at the skin path, or else the one named `name`, into
+    // a new model; throws. With `choose`, a name that is nowhere takes the
+    // first stored skin (and its name). None when there is no skin to load.
     std::optional<TsSkinModel> BuildModel(const QString& name, bool choose);
+    TsSkinModel BuildModelAt(const QString& path, const std::optional<SkinNeeds>& needs,
+                             const SkinLoadOptions& how);
+    TsSkinModel BuildStoredModel(TsStoredSkin& stored, const SkinLoadOptions& how);
+    SkinLoadOptions LoadOptions(std::function<void(const QString&)> notice);
     void Reload();
     void PutInForce(TsSkinModel model);
     void UpdateCommonIndexes();
@@ -200,6 +221,8 @@ private:
     TsStoredSkins internalSkins_;
     QString skinDirectory_ = QStringLiteral("c:\\Skins");
     QString skinName_;
+    QString skinPath_;
+    std::optional<SkinNeeds> needs_; // what a skin at skinPath_ must give
     TsSkinModel model_;
     SkinLookup lookup_; // answers the look-ups of model_
     bool held_ = false;
