@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 
 namespace platform {
 
@@ -29,8 +30,10 @@ QString MapPathIgnoringCase(const QString& stored);
 // FindInFolder and MapPathIgnoringCase for many names at once: each folder
 // is listed once, at its first name that has no exact match, and then
 // answered from the listing; a folder that changes meanwhile is not seen.
-// Every kind of entry is found (pipes and devices too, for the reader to
-// refuse), whatever the letter case of its name.
+// A listing is kept for the next lookups, in any thread, as long as the
+// folder's entries have not changed since. Every kind of entry is found
+// (pipes and devices too, for the reader to refuse), whatever the letter
+// case of its name.
 class FolderLookup {
 public:
     QString Find(const QString& folder, const QString& name);
@@ -39,7 +42,7 @@ public:
 private:
     // Per folder, each name folded to one case and the first entry (by name)
     // that folds to it.
-    QHash<QString, QHash<QString, QString>> listings_;
+    QHash<QString, std::shared_ptr<const QHash<QString, QString>>> listings_;
 };
 
 bool FileExists(const QString& path);

@@ -3,7 +3,8 @@
 # a rune of the one-rune spread opened with Space; then the six-rune spread
 # chosen from the menu by the keys, its six runes opened with the arrows and
 # Enter, and the reading saved through the save dialog by the keys; the
-# saved file holds the six runes. Screenshots stay in
+# saved file holds the six runes; saves onto a pipe and a link are refused
+# in a box and change nothing. Screenshots stay in
 # the build folder as e2e-keyboard-*.png.
 # Usage: keyboard.sh PROGRAM BUILD_DIR
 set -eu
@@ -54,21 +55,24 @@ for k in 0 1 2 3 4; do
     [ "$red" -gt 100 ] || fail "rune $((k + 1)) of six is not open ($red red pixels)"
 done
 
-# "Файл", "Сохранить...": the dialog comes with its file name field ready.
-saved="$E2E_WORK/reading.txt"
-xdotool key alt
-sleep 0.2
-xdotool key Down Return
-# Typed only once the dialog has the keys.
-i=0
-until xdotool getactivewindow getwindowname 2>/dev/null | grep -Eq 'Сохранить|Save'; do
-    i=$((i + 1))
-    [ $i -gt 50 ] && fail "the save dialog did not open"
+# "Файл", "Сохранить...": the dialog comes with its file name field ready;
+# the name is typed only once the dialog has the keys.
+save_as() { # PATH
+    xdotool key alt
     sleep 0.2
-done
-sleep 0.3
-xdotool type --delay 20 "$saved"
-xdotool key Return
+    xdotool key Down Return
+    i=0
+    until xdotool getactivewindow getwindowname 2>/dev/null | grep -Eq 'Сохранить|Save'; do
+        i=$((i + 1))
+        [ $i -gt 50 ] && fail "the save dialog did not open"
+        sleep 0.2
+    done
+    sleep 0.3
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+}
+saved="$E2E_WORK/reading.txt"
+save_as "$saved"
 i=0
 while [ ! -s "$saved" ]; do
     i=$((i + 1))
@@ -76,6 +80,51 @@ while [ ! -s "$saved" ]; do
     sleep 0.2
 done
 sleep 0.3
+
+# Onto a named pipe with no reader, and onto a link to the saved file: each
+# is refused at once in an error box, which Return closes; the program goes
+# on, the linked file is as it was, and a save after them holds the same
+# reading.
+mkfifo "$E2E_WORK/pipe.txt"
+ln -s "$saved" "$E2E_WORK/link.txt"
+cp "$saved" "$E2E_WORK/before.txt"
+for target in pipe.txt link.txt; do
+    save_as "$E2E_WORK/$target"
+    i=0
+    while :; do
+        active=$(xdotool getactivewindow 2>/dev/null || true)
+        name=$(xdotool getwindowname "$active" 2>/dev/null || true)
+        if [ -n "$active" ] && [ "$active" != "$E2E_WID" ] &&
+            ! echo "$name" | grep -Eq 'Сохранить|Save'; then
+            break
+        fi
+        i=$((i + 1))
+        [ $i -gt 25 ] && fail "no error box within 5 s of saving onto $target"
+        kill -0 "$E2E_APID" 2>/dev/null || fail "the program ended saving onto $target"
+        sleep 0.2
+    done
+    sleep 0.5
+    e2e_screenshot "$BUILD/e2e-keyboard-refused-${target%.txt}.png"
+    xdotool key Return
+    i=0
+    until [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$E2E_WID" ]; do
+        i=$((i + 1))
+        [ $i -gt 25 ] && fail "the error box for $target did not close"
+        sleep 0.2
+    done
+done
+[ -p "$E2E_WORK/pipe.txt" ] || fail "the pipe was replaced"
+cmp -s "$saved" "$E2E_WORK/before.txt" || fail "the linked file was written through"
+again="$E2E_WORK/again.txt"
+save_as "$again"
+i=0
+while [ ! -s "$again" ]; do
+    i=$((i + 1))
+    [ $i -gt 50 ] && fail "nothing was saved at $again"
+    sleep 0.2
+done
+sleep 0.3
+cmp -s "$saved" "$again" || fail "the reading changed after the refused saves"
 
 # The file, in the code page the program saves in: six runes, each under its
 # heading.

@@ -3,7 +3,8 @@
 # Xvfb: with a rune open, the reading log's colour is changed in the skin
 # folder; the log shows the new colour within a second and the rune stays
 # open. A change that does not load is told on standard error and the
-# screen keeps the skin in force.
+# screen keeps the skin in force; so does a change the skin check refuses.
+# Five saves of a skin of a newer version open no box.
 # Usage: live_skin.sh PROGRAM BUILD_DIR
 set -eu
 . "$(dirname "$0")/lib.sh"
@@ -52,4 +53,47 @@ until grep -q "did not load, the skin in force stays" "$E2E_WORK/program.log"; d
 done
 e2e_screenshot "$BUILD/e2e-live-broken.png"
 [ "$(red "$BUILD/e2e-live-broken.png")" -gt 60000 ] || fail "the skin in force changed"
-echo "e2e live skin: $n red pixels in the log after the change, $backs backs"
+
+# A change that the skin check refuses (the menu bar's section renamed):
+# told with its section on standard error, and the red log stays.
+sed -i 's/^GRADIENTDATA=1;x;3;4;5$//; s/^\[MENULINE\]/[MENULINE2]/' "$skin/Options.dat"
+i=0
+until grep -q "\[MENULINE\] -: the program's windows are painted from this section" "$E2E_WORK/program.log"; do
+    sleep 0.2
+    i=$((i + 1))
+    [ $i -gt 15 ] && fail "no error on standard error for the skin the check refuses"
+done
+e2e_screenshot "$BUILD/e2e-live-refused.png"
+[ "$(red "$BUILD/e2e-live-refused.png")" -gt 60000 ] || fail "a refused skin changed the screen"
+
+# A skin of a newer version, saved five times: no box ever opens (the
+# program keeps one window), the note is told once, the last save shows,
+# and the program still answers a click on its button.
+sed -i 's/^\[MENULINE2\]/[MENULINE]/; s/^VERSION=.*/VERSION=8.5/' "$skin/Options.dat"
+windows() { xdotool search --onlyvisible --pid "$E2E_APID" 2>/dev/null | grep -c . || true; }
+for colour in 1 2 3 4 65280; do
+    sed -i '/^\[EDIT\]/,/^\[/ s/^COLOR=.*/COLOR='"$colour"'/' "$skin/Options.dat"
+    sleep 0.6
+    [ "$(windows)" -eq 1 ] || fail "a box opened during a live reload ($(windows) windows)"
+done
+green() { e2e_count_colour "$1" $lx $ly 300 300 "#00FF00" || true; }
+i=0
+while :; do
+    sleep 0.2
+    e2e_screenshot "$BUILD/e2e-live-newer.png"
+    g=$(green "$BUILD/e2e-live-newer.png")
+    [ "$g" -gt 60000 ] && break
+    i=$((i + 1))
+    [ $i -gt 10 ] && fail "the last save of the newer skin did not show ($g green pixels)"
+done
+notes=$(grep -c "not completely supported" "$E2E_WORK/program.log" || true)
+[ "$notes" -eq 1 ] || fail "the newer version's note was told $notes times"
+# "Обновить руны" (below the slots) turns the opened rune face down again.
+xdotool mousemove $((E2E_X0 + 160)) $((E2E_Y0 + 476)) click 1
+sleep 0.5
+e2e_screenshot "$BUILD/e2e-live-answers.png"
+backs=$("$E2E_TOOLS/charolist-e2e-find" "$BUILD/e2e-live-answers.png" \
+    "$E2E_BUILD/generated/art/back.bmp" | grep -c . || true)
+[ "$backs" -eq 24 ] || fail "a click after the reloads was not answered ($backs backs on screen)"
+[ "$(windows)" -eq 1 ] || fail "a box is open at the end ($(windows) windows)"
+echo "e2e live skin: $n red pixels in the log after the change, $g green after five newer saves"

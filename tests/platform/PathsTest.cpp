@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <time.h>
 
 using namespace platform;
 
@@ -55,4 +58,31 @@ TEST(Paths, MappedPathsMatchEveryNameWithoutCase) {
     EXPECT_EQ(MapPathIgnoringCase("c:\\skins\\none.bmp"), data + "/Skins/none.bmp");
     EXPECT_EQ(MapPathIgnoringCase("relative\\name.txt"), "relative/name.txt");
     qunsetenv("XDG_DATA_HOME");
+}
+
+// A folder's listing is kept between lookups while its entries stay as they
+// are, and read again once they change.
+TEST(Paths, AKeptListingFollowsTheFolderChanges) {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    auto touch = [&](const char* name) {
+        QFile f(dir.path() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    // The folder's last change an hour ago, so that its listing is kept.
+    auto age = [&] {
+        const timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.constData(), times, 0), 0);
+    };
+    touch("Wood.BMP");
+    age();
+    EXPECT_EQ(FindInFolder(dir.path(), "wood.bmp"), dir.path() + "/Wood.BMP");
+    EXPECT_EQ(FindInFolder(dir.path(), "wood.bmp"), dir.path() + "/Wood.BMP");
+    ASSERT_TRUE(QFile::rename(dir.path() + "/Wood.BMP", dir.path() + "/WOOD.bmp"));
+    touch("Birch.png");
+    EXPECT_EQ(FindInFolder(dir.path(), "wood.bmp"), dir.path() + "/WOOD.bmp");
+    EXPECT_EQ(FindInFolder(dir.path(), "BIRCH.PNG"), dir.path() + "/Birch.png");
+    age();
+    ASSERT_TRUE(QFile::remove(dir.path() + "/Birch.png"));
+    EXPECT_EQ(FindInFolder(dir.path(), "BIRCH.PNG"), dir.path() + "/BIRCH.PNG");
 }
