@@ -4,7 +4,10 @@
 #include "app/SkinNeeds.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "skin/data/SkinCheck.h"
 #include "skin/frame/CreationWatch.h"
+
+#include <cstdio>
 
 namespace app {
 
@@ -37,6 +40,29 @@ void InstallSkinHost() {
         skin::TsSkinManager::SetHost(&host);
 }
 
+namespace {
+
+// A skin of the Skins folder is used as it loads; what the skin check finds
+// in it is told on standard error, for its author.
+void TellSkinProblems(const QString& path) {
+    auto tell = [&](const QString& text) {
+        std::fprintf(stderr, "charolist: the skin at \"%s\": %s\n", path.toLocal8Bit().constData(),
+                     text.toLocal8Bit().constData());
+    };
+    try {
+        const skin::SkinFiles files = skin::ReadSkinFiles(path);
+        for (const skin::SkinProblem& problem :
+             skin::CheckSkin(files.Options.value_or(QByteArray()), files.Pictures(), kSkinNeeds,
+                             std::nullopt)
+                 .Problems)
+            tell(problem.Line());
+    } catch (const std::exception& error) {
+        tell(QString::fromStdString(error.what()));
+    }
+}
+
+} // namespace
+
 void ApplyStoredSkinSettings(skin::TsSkinManager& manager, const QString& skinPath) {
     skin::TsStoredSkin wood;
     wood.Name = content::kInternalSkinName;
@@ -56,6 +82,8 @@ void ApplyStoredSkinSettings(skin::TsSkinManager& manager, const QString& skinPa
         return;
     }
     manager.SetSkinName(QStringLiteral("Wood"));
+    if (!manager.LoadedFrom().isEmpty())
+        TellSkinProblems(manager.LoadedFrom());
 }
 
 } // namespace app

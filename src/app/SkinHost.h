@@ -27,6 +27,8 @@ void InstallSkinHost();
 // as given) takes the place of the stored name: when nothing there is a
 // skin, the skin fails to load or the skin check finds an error in it, an
 // error box says so (with the first errors) and the internal skin is used.
+// A skin of the Skins folder is used as it loads, and what the skin check
+// finds in it is told on standard error.
 void ApplyStoredSkinSettings(skin::TsSkinManager& manager, const QString& skinPath = QString());
 
 } // namespace app

@@ -250,7 +250,21 @@ TEST_F(WindowSetTest, MainWindowLoadsTheSkinAtStartUp) {
 
     // A folder skin of the user's: the internal one with another colour.
     WriteFolderSkin(skins + "/Wood", "1234567");
+    testing::internal::CaptureStderr();
     ExpectSkinAtStartUp("Wood", 1234567);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // One that the skin check finds an error in is still used, as it loads,
+    // and the error is told on standard error.
+    QByteArray options = testing_support::ReadFile(skins + "/Wood/options.dat");
+    ASSERT_TRUE(
+        WriteFile(skins + "/Wood/options.dat", options.replace("[MENULINE]", "[MENULINE2]")));
+    testing::internal::CaptureStderr();
+    ExpectSkinAtStartUp("Wood", 1234567);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "charolist: the skin at \"" + skins.toStdString() +
+                  "/Wood\": error: [MENULINE] -: the program's windows are painted from this "
+                  "section, and the skin does not have it\n");
+    QDir(skins + "/Wood").removeRecursively();
 
     // A broken package comes first, fails, and the internal skin takes over.
     ExpectBrokenPackageFallsBack(skins + "/Wood.asz", QString());
@@ -267,7 +281,7 @@ TEST_F(WindowSetTest, SkinOptionStartsWithTheSkinAtItsPath) {
     ExpectSkinAtStartUp("Береста проба", 1234567, folder);
     ExpectSkinAtStartUp("Береста проба", 1234567, folder + "/"); // a trailing separator
 
-    const QString instead = "\nThe program's own skin is used instead";
+    const QString instead = "\nThe program's own skin is used instead.";
     struct Row {
         QString path;
         QString box;
@@ -308,7 +322,7 @@ TEST_F(WindowSetTest, SkinOptionLoadsWhatThePathNamesAndNothingElse) {
     ExpectSkinAtStartUp("Проба", 1234567, folder);
     ExpectSkinAtStartUp("ПРОБА", 7654321, beside);
 
-    const QString slashed = elsewhere.path() + "/Про\\ба";
+    const QString slashed = elsewhere.path() + "/скины\\проба/Про\\ба";
     WriteFolderSkin(slashed, "2345678");
     auto seen = AnswerNextBox("OK");
     ExpectSkinAtStartUp("Про\\ба", 2345678, slashed);
@@ -321,28 +335,27 @@ TEST_F(WindowSetTest, SkinOptionLoadsWhatThePathNamesAndNothingElse) {
 TEST_F(WindowSetTest, SkinOptionRefusesASkinWithAnErrorOfTheCheck) {
     const EmptyDataHome home;
     QTemporaryDir elsewhere;
+    // Spoils the options text by one replacement.
+    auto replacing = [](const char* from, const char* to) {
+        return [=](const QString& folder) {
+            QByteArray options = testing_support::ReadFile(folder + "/options.dat");
+            options.replace(from, to);
+            ASSERT_TRUE(WriteFile(folder + "/options.dat", options));
+        };
+    };
     struct Row {
         const char* what;
         std::function<void(const QString& folder)> spoil;
-        QStringList said;
+        QString said;
     } rows[] = {
-        {"no menu line",
-         [](const QString& folder) {
-             QByteArray options = testing_support::ReadFile(folder + "/options.dat");
-             options.replace("[MENULINE]", "[MENULINE2]");
-             ASSERT_TRUE(WriteFile(folder + "/options.dat", options));
-         },
-         {"[MENULINE] -: the program's windows are painted from this section"}},
+        {"no menu line", replacing("[MENULINE]", "[MENULINE2]"),
+         "[MENULINE] -: the program's windows are painted from this section"},
         {"no master picture",
          [](const QString& folder) { ASSERT_TRUE(QFile::remove(folder + "/MASTER.BMP")); },
-         {"[GLOBALINFO] MASTERBITMAP: the picture MASTER.BMP is not in the skin"}},
+         "[GLOBALINFO] MASTERBITMAP: the picture MASTER.BMP is not in the skin"},
         {"a frame outside its picture",
-         [](const QString& folder) {
-             QByteArray options = testing_support::ReadFile(folder + "/options.dat");
-             options.replace("BORDERSMASK=^0084^0106^0106^0127", "BORDERSMASK=^9084^0106^0106^0127");
-             ASSERT_TRUE(WriteFile(folder + "/options.dat", options));
-         },
-         {"[FORM] BORDERSMASK: its rectangle "}},
+         replacing("BORDERSMASK=^0084^0106^0106^0127", "BORDERSMASK=^9084^0106^0106^0127"),
+         "[FORM] BORDERSMASK: its rectangle "},
     };
     for (const Row& row : rows) {
         const QString folder = elsewhere.path() + "/" + row.what;
@@ -351,11 +364,11 @@ TEST_F(WindowSetTest, SkinOptionRefusesASkinWithAnErrorOfTheCheck) {
         auto seen = AnswerNextBox("OK");
         ExpectSkinAtStartUp("Wood (internal)", 5407913, folder);
         ASSERT_TRUE(seen->Shown) << row.what;
-        EXPECT_TRUE(seen->Text.startsWith("The skin at \"" + folder + "\" has errors and is not used:\n"))
+        EXPECT_TRUE(
+            seen->Text.startsWith("The skin at \"" + folder + "\" has errors and is not used:\n"))
             << seen->Text.toStdString();
-        for (const QString& line : row.said)
-            EXPECT_TRUE(seen->Text.contains(line)) << row.what << "\n" << seen->Text.toStdString();
-        EXPECT_TRUE(seen->Text.endsWith("The program's own skin is used instead"));
+        EXPECT_TRUE(seen->Text.contains(row.said)) << row.what << "\n" << seen->Text.toStdString();
+        EXPECT_TRUE(seen->Text.endsWith("The program's own skin is used instead."));
     }
 }
 
@@ -438,7 +451,8 @@ TEST_F(WindowSetTest, WatchedSkinFolderAppliesItsChangesAndKeepsTheReading) {
     }
     EXPECT_FALSE(box->Shown);
     ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
-    EXPECT_TRUE(errors.front().contains("is not completely supported")) << errors.front().toStdString();
+    EXPECT_TRUE(errors.front().contains("is not completely supported"))
+        << errors.front().toStdString();
     EXPECT_EQ(Form1->sMemo1->Text(), log);
     EXPECT_EQ(reading.OpenedCount, 1);
 }

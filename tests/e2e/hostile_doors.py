@@ -326,7 +326,7 @@ def case_beside(run):
 
 
 def case_backslash(run):
-    folder = wood_folder(run, os.path.join(run.work, "Про\\ба"), colour=RED)
+    folder = wood_folder(run, os.path.join(run.work, "скины\\проба", "Про\\ба"), colour=RED)
     to_main, problems = start_case(run, ["--skin", folder])
     time.sleep(1)
     red = run.screen_count("#FF0000")
@@ -433,7 +433,7 @@ def case_out(run, command, target):
         problems.append("over the tool's limits")
     if status != 1:
         problems.append(f"exit status {status}")
-    if open(kept).read() != "the earlier picture":
+    if open(kept, "rb").read() != b"the earlier picture":
         problems.append("written through the link")
     shown = ">20 s" if seconds is None else f"{seconds:.2f} s"
     return f"{shown}, exit {status}, {kib // 1024} MiB", "; ".join(problems)

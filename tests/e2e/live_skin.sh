@@ -43,28 +43,30 @@ backs=$("$E2E_TOOLS/charolist-e2e-find" "$BUILD/e2e-live-changed.png" \
     "$E2E_BUILD/generated/art/back.bmp" | grep -c . || true)
 [ "$backs" -eq 23 ] || fail "the opened rune did not stay open ($backs backs on screen)"
 
+# Waits for PATTERN on standard error after a change that must not load,
+# then holds the screen to the red log of the skin in force.
+expect_refused() { # WHAT PATTERN SHOT
+    i=0
+    until grep -q "$2" "$E2E_WORK/program.log"; do
+        sleep 0.2
+        i=$((i + 1))
+        [ $i -gt 15 ] && fail "no error on standard error for $1"
+    done
+    e2e_screenshot "$3"
+    [ "$(red "$3")" -gt 60000 ] || fail "the skin in force changed after $1"
+}
+
 # A broken change: the error on standard error, the red log stays.
 sed -i '/^\[EDIT\]/,/^\[/ s/^COLOR=255/COLOR=255\nGRADIENTDATA=1;x;3;4;5/' "$skin/Options.dat"
-i=0
-until grep -q "did not load, the skin in force stays" "$E2E_WORK/program.log"; do
-    sleep 0.2
-    i=$((i + 1))
-    [ $i -gt 15 ] && fail "no error on standard error for the broken skin"
-done
-e2e_screenshot "$BUILD/e2e-live-broken.png"
-[ "$(red "$BUILD/e2e-live-broken.png")" -gt 60000 ] || fail "the skin in force changed"
+expect_refused "the broken skin" "did not load, the skin in force stays" \
+    "$BUILD/e2e-live-broken.png"
 
 # A change that the skin check refuses (the menu bar's section renamed):
 # told with its section on standard error, and the red log stays.
 sed -i 's/^GRADIENTDATA=1;x;3;4;5$//; s/^\[MENULINE\]/[MENULINE2]/' "$skin/Options.dat"
-i=0
-until grep -q "\[MENULINE\] -: the program's windows are painted from this section" "$E2E_WORK/program.log"; do
-    sleep 0.2
-    i=$((i + 1))
-    [ $i -gt 15 ] && fail "no error on standard error for the skin the check refuses"
-done
-e2e_screenshot "$BUILD/e2e-live-refused.png"
-[ "$(red "$BUILD/e2e-live-refused.png")" -gt 60000 ] || fail "a refused skin changed the screen"
+expect_refused "the skin the check refuses" \
+    "\[MENULINE\] -: the program's windows are painted from this section" \
+    "$BUILD/e2e-live-refused.png"
 
 # A skin of a newer version, saved five times: no box ever opens (the
 # program keeps one window), the note is told once, the last save shows,

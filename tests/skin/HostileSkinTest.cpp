@@ -690,7 +690,9 @@ TEST(HostileSkin, TheToolWritesOnlyRegularFiles) {
         [&](const QString& out) {
             return QStringList{"render", wood, "BUTTON", "--size", "40x20", "--out", out};
         },
-        [&](const QString& out) { return QStringList{"preview", wood, "--out", out}; },
+        [&](const QString& out) {
+            return QStringList{"preview", wood, "--out", out};
+        },
         [&](const QString& out) {
             return QStringList{"pack", QStringLiteral(CHAROLIST_BUILD_DIR "/generated/skin"), out};
         },
@@ -713,7 +715,7 @@ TEST(HostileSkin, TheToolWritesOnlyRegularFiles) {
         }
     EXPECT_EQ(testing_support::ReadFile(dir.filePath("kept.png")), "the earlier picture");
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere.png")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                         QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"dangling.png", "folder.png", "kept.png", "link.png", "pipe.png"}));
 }

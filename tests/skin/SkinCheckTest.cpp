@@ -140,7 +140,8 @@ TEST(SkinCheck, LongParentChainsAndLoopsAreQuick) {
         EXPECT_LT(clock.elapsed(), 5000) << row.what;
         EXPECT_EQ(run.Output.count("the parents loop"), row.loop ? 1 : 0) << row.what;
         if (row.loop)
-            EXPECT_TRUE(run.Output.contains("error: [S0] PARENTCLASS: the parents loop: S0 -> S1 -> "))
+            EXPECT_TRUE(
+                run.Output.contains("error: [S0] PARENTCLASS: the parents loop: S0 -> S1 -> "))
                 << row.what;
         EXPECT_FALSE(run.Output.contains("which the skin does not have")) << row.what;
     }

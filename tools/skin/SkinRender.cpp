@@ -1,10 +1,10 @@
 #include "SkinRender.h"
 
+#include "platform/FileWriter.h"
 #include "skin/data/IniFile.h"
 #include "skin/data/SkinLooks.h"
 #include "skin/data/SkinPackage.h"
 #include "skin/draw/SkinPaint.h"
-#include "platform/FileWriter.h"
 
 #include <QBuffer>
 #include <QDir>

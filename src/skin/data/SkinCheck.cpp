@@ -129,7 +129,8 @@ private:
         std::vector<int> next(size_t(count), -1);
         for (int i = 0; i < count; ++i)
             if (ini_.SectionIndex(names[i]) == i)
-                next[size_t(i)] = ini_.SectionIndex(ini_.ReadString(names[i], kParent, QString()).toUpper());
+                next[size_t(i)] =
+                    ini_.SectionIndex(ini_.ReadString(names[i], kParent, QString()).toUpper());
         enum : char { Unseen, OnWalk, Done };
         std::vector<char> state(size_t(count), Unseen);
         QHash<int, QString> loops; // by the section the loop is told at
@@ -187,8 +188,7 @@ private:
         } else {
             try {
                 const bool jpeg = name.contains(QStringLiteral(".JP"));
-                if (jpeg ? !pictures_.Pattern(name)
-                         : !pictures_.Picture(name, PictureKind::Any))
+                if (jpeg ? !pictures_.Pattern(name) : !pictures_.Picture(name, PictureKind::Any))
                     problem = QStringLiteral("the picture %1 cannot be read").arg(name);
             } catch (const ESkinError& e) {
                 problem = QStringLiteral("the picture %1 cannot be read: %2")
@@ -328,7 +328,7 @@ bool CheckedSkin::HasErrors() const {
 }
 
 CheckedSkin CheckSkin(const QByteArray& options, const PictureSource& pictures,
-                      const SkinNeeds& needs, const SkinLoadOptions& how) {
+                      const SkinNeeds& needs, const std::optional<SkinLoadOptions>& how) {
     CheckedSkin checked;
     if (options.size() > kMaxOptionsSize) {
         checked.Problems = {
@@ -344,9 +344,9 @@ CheckedSkin CheckSkin(const QByteArray& options, const PictureSource& pictures,
     source.Cache = &cache;
     checked.Problems = Checker(ini, source, needs).Run();
     // Whatever else stops the skin from loading, as the program would say it.
-    if (!checked.HasErrors()) {
+    if (how && !checked.HasErrors()) {
         try {
-            checked.Model = LoadSkinModel(ini, pictures, how);
+            checked.Model = LoadSkinModel(ini, pictures, *how);
         } catch (const std::exception& e) {
             checked.Problems.push_back({true, kGlobal, "-", QString::fromStdString(e.what())});
         }
@@ -357,7 +357,8 @@ CheckedSkin CheckSkin(const QByteArray& options, const PictureSource& pictures,
 TsSkinModel LoadCheckedSkin(const QString& path, const SkinNeeds& needs,
                             const SkinLoadOptions& how) {
     const SkinFiles files = ReadSkinFiles(path);
-    CheckedSkin checked = CheckSkin(files.Options.value_or(QByteArray()), files.Pictures(), needs, how);
+    CheckedSkin checked =
+        CheckSkin(files.Options.value_or(QByteArray()), files.Pictures(), needs, how);
     if (checked.Model)
         return std::move(*checked.Model);
     // The first errors: enough to start on, short enough for a box.
@@ -389,6 +390,5 @@ QStringList NamedPictures(const TIniFile& options) {
     });
     return names;
 }
-
 
 } // namespace skin

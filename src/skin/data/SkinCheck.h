@@ -40,9 +40,10 @@ struct CheckedSkin {
 
 // Checks a skin's options text and its pictures (from `pictures`) and, when
 // no error is found, loads it as `how` says; an error of that load is the
-// last problem.
+// last problem. Without `how`, the skin is only checked.
 CheckedSkin CheckSkin(const QByteArray& options, const PictureSource& pictures,
-                      const SkinNeeds& needs = {}, const SkinLoadOptions& how = {});
+                      const SkinNeeds& needs = {},
+                      const std::optional<SkinLoadOptions>& how = SkinLoadOptions{});
 
 // The skin at `path` (a package file or a skin folder, taken as given),
 // checked and loaded. Throws ESkinError when there is no skin there or it

@@ -3,8 +3,8 @@
 #include "platform/FlagGuard.h"
 #include "platform/Paths.h"
 #include "skin/data/SkinLooks.h"
-#include "skin/data/SkinPackage.h"
 #include "skin/data/SkinNotifier.h"
+#include "skin/data/SkinPackage.h"
 
 #include <QDebug>
 #include <QDir>
@@ -210,7 +210,7 @@ void TsSkinManager::LoadSkin(const Choice& old) {
         const bool fallBack = !held_ && !internalSkins_.empty();
         QString message = QString::fromStdString(error.what());
         if (fallBack && fromPath)
-            message += QStringLiteral("\nThe program's own skin is used instead");
+            message += QStringLiteral("\nThe program's own skin is used instead.");
         ShowError(message);
         if (fallBack) {
             TsStoredSkin& first = internalSkins_.front();
@@ -253,12 +253,13 @@ TsSkinModel TsSkinManager::BuildModelAt(const QString& path, const std::optional
     const SkinPlace place = PlaceOfSkin(path); // throws where nothing there is a skin
     TsSkinModel model = needs ? LoadCheckedSkin(path, *needs, how) : LoadSkinFromPath(path, how);
     fromPackage_ = !QFileInfo(path).isDir();
+    loadedFrom_ = QFileInfo(path).absoluteFilePath();
     model.Data.SkinFolder = place.Folder + u'/' + (fromPackage_ ? QString() : place.Name + u'/');
     return model;
 }
 
-TsSkinModel TsSkinManager::BuildStoredModel(TsStoredSkin& stored,
-                                            const SkinLoadOptions& how) {
+TsSkinModel TsSkinManager::BuildStoredModel(TsStoredSkin& stored, const SkinLoadOptions& how) {
+    loadedFrom_.clear();
     if (stored.Data.isEmpty()) {
         fromPackage_ = false;
         return LoadSkinModel(TIniFile(), PictureSource{}, how);
@@ -291,12 +292,13 @@ std::optional<TsSkinModel> TsSkinManager::BuildModel(const QString& name, bool c
     if (package) {
         TsSkinModel model = LoadSkinFromPackage(*package, localDirectory, how);
         fromPackage_ = true;
+        loadedFrom_ = packagePath;
         return finish(std::move(model), resolved + u'\\');
     }
-    if (auto model = name.isEmpty()
-                         ? std::nullopt
-                         : LoadSkinFromFolder(platform::FindInFolder(localDirectory, name), how)) {
+    const QString folder = platform::FindInFolder(localDirectory, name);
+    if (auto model = name.isEmpty() ? std::nullopt : LoadSkinFromFolder(folder, how)) {
         fromPackage_ = false;
+        loadedFrom_ = folder;
         return finish(std::move(*model), resolved + u'\\' + name + u'\\');
     }
 
@@ -318,9 +320,9 @@ void TsSkinManager::PutInForce(TsSkinModel model) {
     UpdateCommonIndexes();
 }
 
-std::optional<QString> TsSkinManager::LoadQuietly(
-    const QString& path, std::optional<SkinNeeds> needs,
-    const std::function<void(const QString&)>& notice) {
+std::optional<QString>
+TsSkinManager::LoadQuietly(const QString& path, std::optional<SkinNeeds> needs,
+                           const std::function<void(const QString&)>& notice) {
     try {
         const std::function<void(const QString&)> quiet = [](const QString&) {};
         TsSkinModel model = BuildModelAt(path, needs, LoadOptions(notice ? notice : quiet));
@@ -401,6 +403,7 @@ void TsSkinManager::RemoveSkin() {
     model_.Data.SkinFolder = folder;
     lookup_ = SkinLookup();
     held_ = false;
+    loadedFrom_.clear();
     UpdateCommonIndexes();
 }
 

@@ -123,6 +123,9 @@ public:
     // when nothing is held yet. Empty while the folder and name choose.
     void SetSkinPath(const QString& path, std::optional<SkinNeeds> needs = std::nullopt);
     const QString& SkinPath() const { return skinPath_; }
+    // The package file or skin folder the held skin was loaded from, a
+    // local path; empty for a skin stored in the program.
+    const QString& LoadedFrom() const { return loadedFrom_; }
     // The held skin's version ("6.5"), or "N/A".
     QString SkinInfo() const;
     unsigned SkinningRules = srStdForms | srStdDialogs;
@@ -227,6 +230,7 @@ private:
     SkinLookup lookup_; // answers the look-ups of model_
     bool held_ = false;
     bool fromPackage_ = false;
+    QString loadedFrom_;
     TsCommonIndexes commonIndexes_;
     platform::Control* activeControl_ = nullptr;
     bool hookInstalled_ = false;
