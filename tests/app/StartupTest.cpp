@@ -457,6 +457,47 @@ TEST_F(WindowSetTest, WatchedSkinFolderAppliesItsChangesAndKeepsTheReading) {
     EXPECT_EQ(reading.OpenedCount, 1);
 }
 
+// A reload never runs inside another: a change saved while the report of
+// the last one waits in an event loop of its own (as a box would) is loaded
+// once that report is done.
+TEST_F(WindowSetTest, ALiveReloadNeverRunsInsideAnother) {
+    const EmptyDataHome home;
+    QTemporaryDir elsewhere;
+    const QString folder = elsewhere.path() + "/Проба";
+    WriteFolderSkin(folder, "1234567");
+    WindowSet set(reading, random, WindowSet::Companions::Now, folder);
+    SkinWatch watch(*Form1->sSkinManager1, folder);
+    const QByteArray options = testing_support::ReadFile(folder + "/options.dat");
+    // The menu bar's section renamed: a skin the check refuses.
+    auto spoil = [&](const char* name) {
+        QByteArray broken = options;
+        ASSERT_TRUE(
+            WriteFile(folder + "/options.dat", broken.replace("[MENULINE]", QByteArray(name))));
+    };
+    int reports = 0;
+    bool inside = false, nested = false;
+    watch.OnError = [&](const QString&) {
+        nested = nested || inside;
+        ++reports;
+        if (reports > 1)
+            return;
+        inside = true;
+        spoil("[MENULINE2]");
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 3 * SkinWatch::kSettleMs)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        inside = false;
+    };
+    spoil("[MENULINE1]");
+    QElapsedTimer timer;
+    timer.start();
+    while (reports < 2 && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(reports, 2);
+    EXPECT_FALSE(nested);
+}
+
 // What the live preview watches: the skin folder and the files its options
 // name, however many other files lie there; a package and its folder.
 TEST(SkinWatch, WatchesTheFilesTheSkinNamesInALargeFolder) {
