@@ -1,6 +1,6 @@
 #!/bin/sh
 # Starts the real program with each hostile skin installed as the user's
-# "Wood" skin. Every start must reach the main window within 8 s without a
+# "Wood" skin, and once more with it named by --skin. Every start must reach the main window within 8 s without a
 # crash, paint it, end within 5 s of a close request and stay under 400 MiB
 # resident at its peak; each start's seconds to the main window and to its
 # end and its peak are printed. The skin tool's info, dump and render (of the
@@ -72,10 +72,11 @@ stop_program() {
 # window or no end) and MAIN the main window's grab.
 run_once() {
     label=$1
+    shift
     RESULT=ok BOXES=0 PEAK=0 MAIN="" TO_MAIN=none TO_CLOSE=none
     # prlimit runs the program in its own process: the PID is the program's.
     XDG_DATA_HOME="$E2E_WORK/data" XDG_RUNTIME_DIR="$E2E_WORK/run" \
-        prlimit --as="$LIMIT_ADDRESS_SPACE" "$PROGRAM" >"$E2E_WORK/program.log" 2>&1 &
+        prlimit --as="$LIMIT_ADDRESS_SPACE" "$PROGRAM" "$@" >"$E2E_WORK/program.log" 2>&1 &
     E2E_APID=$!
     start=$(now_ms)
     wid=""
@@ -254,16 +255,24 @@ python3 "$GENERATOR" --list | while read -r kind expect; do
             ;;
         esac
     fi
-    if [ -d "$skins/Wood" ]; then tool_runs "$skins/Wood"; else tool_runs "$skins/Wood.asz"; fi
+    if [ -d "$skins/Wood" ]; then path="$skins/Wood"; else path="$skins/Wood.asz"; fi
+    tool_runs "$path"
     [ "$RESULT" != ok ] || [ -z "$TOOL_FAILURE" ] || RESULT=$TOOL_FAILURE
     printf '%-36s %-5s boxes %d, main window %5s s, closed in %4s s, peak %4d MiB; %s: %s\n' \
         "$kind" "$expect" "$BOXES" "$TO_MAIN" "$TO_CLOSE" $((PEAK / 1024)) "${TOOLS%, }" "$RESULT"
     [ "$RESULT" = ok ] || echo "$kind" >>"$E2E_WORK/failed"
+    # The same skin named with --skin, where the skin check refuses what it
+    # finds an error in: loaded or refused with a box, within the limits.
+    run_once "$kind-option" --skin "$path"
+    printf '%-36s %-5s boxes %d, main window %5s s, closed in %4s s, peak %4d MiB: %s\n' \
+        "  with --skin" any "$BOXES" "$TO_MAIN" "$TO_CLOSE" $((PEAK / 1024)) "$RESULT"
+    [ "$RESULT" = ok ] || echo "$kind(--skin)" >>"$E2E_WORK/failed"
 done
 
 if [ -s "$E2E_WORK/failed" ]; then
     fail "hostile skins that failed: $(tr '\n' ' ' <"$E2E_WORK/failed")(grabs in $SHOTS)"
 fi
 echo "e2e hostile skins: every start reached a painted main window within" \
-    "$((LIMIT_MS / 1000)) s, closed when asked and stayed under 400 MiB; the skin tool" \
+    "$((LIMIT_MS / 1000)) s (by itself and named by --skin), closed when asked and stayed" \
+    "under 400 MiB; the skin tool" \
     "read or refused every skin in time and under 500 MiB"
