@@ -121,7 +121,6 @@ public:
     void N11Click();
 
     void ClearLog() override { sMemo1->Clear(); }
-    oracle::ReadingState& Reading() { return reading_; }
 
     // Runs once the window has closed and the reading is cleared.
     std::function<void()> OnClosed;

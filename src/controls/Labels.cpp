@@ -176,36 +176,6 @@ void TsCustomLabel::SetTransparent(bool transparent) {
     update();
 }
 
-void TsCustomLabel::SetAlignment(TAlignment alignment) {
-    if (alignment == alignment_)
-        return;
-    alignment_ = alignment;
-    update();
-}
-
-void TsCustomLabel::SetLayout(TTextLayout layout) {
-    if (layout == layout_)
-        return;
-    layout_ = layout;
-    update();
-}
-
-void TsCustomLabel::SetWordWrap(bool wordWrap) {
-    if (wordWrap == wordWrap_)
-        return;
-    wordWrap_ = wordWrap;
-    AdjustBounds();
-    update();
-}
-
-void TsCustomLabel::SetShowAccelChar(bool show) {
-    if (show == showAccelChar_)
-        return;
-    showAccelChar_ = show;
-    AdjustBounds();
-    update();
-}
-
 void TsCustomLabel::SetSkinSection(const QString& section) {
     if (section == skinSection_)
         return;
@@ -303,7 +273,7 @@ void TsCustomLabel::CaptureBackground(Bitmap& screen) {
     if (skin::AnswersSkinCommands(parent)) {
         // A skinned parent hands out its picture (or colour).
         skin::BackgroundRequest request;
-        skin::AskParentBackground(request, parent, false);
+        skin::AskParentBackground(request, parent);
         skin::LayParent(screen, screen.Rect(),
                         request.ToParentCache().Moved(BoundsRect().topLeft()),
                         skin::RgbColor{platform::ColorToRGB(parent->Color())});

@@ -54,13 +54,7 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);
     TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment alignment);
-    TTextLayout Layout() const { return layout_; }
-    void SetLayout(TTextLayout layout);
     bool WordWrap() const { return wordWrap_; }
-    void SetWordWrap(bool wordWrap);
-    bool ShowAccelChar() const { return showAccelChar_; }
-    void SetShowAccelChar(bool show);
     // The skin section painted behind the text; empty for none. A new value
     // repaints at once.
     QString SkinSection() const { return skinSection_; }

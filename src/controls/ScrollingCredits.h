@@ -58,7 +58,6 @@ public:
     void SetShowBorder(bool show);
 
     // The picture stretched under the text; empty for none.
-    const platform::Bitmap& BackgroundImage() const { return backgroundImage_; }
     void SetBackgroundImage(const platform::Bitmap& picture);
 
     bool Animate() const { return animate_; }

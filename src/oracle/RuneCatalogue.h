@@ -50,7 +50,6 @@ public:
 
     // The text of a label; empty for a name the store does not hold.
     QString Caption(const QString& label) const;
-    bool Has(const QString& label) const { return texts_.count(label) != 0; }
     int Count() const { return static_cast<int>(texts_.size()); }
 
 private:

@@ -40,7 +40,6 @@ public:
 
     // Drawing is limited to the clip rectangle (always inside the bitmap).
     void SetClipRect(const QRect& r) { clip_ = r.intersected(target_.Rect()); }
-    void ResetClip() { clip_ = target_.Rect(); }
     QRect ClipRect() const { return clip_; }
 
     void SetOrigin(QPoint p) { origin_ = p; }

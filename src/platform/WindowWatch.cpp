@@ -15,10 +15,6 @@ void SetWindowWatch(WindowWatch watch) {
     Watch() = std::move(watch);
 }
 
-bool WindowWatchInstalled() {
-    return static_cast<bool>(Watch());
-}
-
 void WindowCreating(QWidget& window, WindowKind kind) {
     if (Watch())
         Watch()(window, kind);

@@ -16,7 +16,6 @@ using WindowWatch = std::function<void(QWidget& window, WindowKind kind)>;
 
 // One watch at a time; an empty function removes it.
 void SetWindowWatch(WindowWatch watch);
-bool WindowWatchInstalled();
 // Called by a window about to appear.
 void WindowCreating(QWidget& window, WindowKind kind);
 

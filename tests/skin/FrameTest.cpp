@@ -296,7 +296,7 @@ TEST_F(FrameTest, FormAnswersChildrenFromItsPictureWithTheClientOffset) {
     EXPECT_EQ(f.size(), QSize(100 + 6, 80 + 3 + 19 + 3));
     EXPECT_EQ(f.ClientSize(), QSize(100, 80));
     BackgroundRequest request;
-    AskParentBackground(request, &f, false);
+    AskParentBackground(request, &f);
     ASSERT_EQ(request.Kind, BackgroundAnswer::Picture);
     EXPECT_EQ(request.Bitmap, &provider->WindowPicture());
     EXPECT_EQ(QPoint(request.OffsetX, request.OffsetY), QPoint(3, 22));

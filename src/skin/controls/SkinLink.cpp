@@ -15,7 +15,7 @@ ParentCacheInfo ParentBackground(const platform::Control& self) {
         if (request.Kind != BackgroundAnswer::None)
             return request.ToParentCache();
         if (AnswersSkinCommands(parent)) {
-            AskParentBackground(request, parent, false);
+            AskParentBackground(request, parent);
             return request.ToParentCache();
         }
     }

@@ -57,7 +57,6 @@ public:
     ImageAlignment Alignment = ImageAlignment::iaLeft;
     QMargins ImageMargins;
 
-    bool Down() const { return down_; }
     void SetDown(bool down);
 
     // 0 normal, 1 hot, 2 pressed.

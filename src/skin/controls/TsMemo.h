@@ -28,7 +28,6 @@ public:
     // Inserts text at the very end (CR LF or lone breaks become lines).
     void InsertAtEnd(const QString& text);
 
-    int LineCount() const { return document()->blockCount(); }
     // The line at the top of the view.
     int FirstVisibleLine() const { return firstVisibleBlock().blockNumber(); }
     // The character index of the start of a line; -1 for a line that does not exist.

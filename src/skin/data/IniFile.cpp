@@ -73,10 +73,6 @@ QStringList TIniFile::Keys(const QString& section) const {
     return keys;
 }
 
-bool TIniFile::SectionExists(const QString& section) const {
-    return Find(section) != nullptr;
-}
-
 std::optional<QString> TIniFile::Value(const QString& section, const QString& key) const {
     return ValueAt(SectionIndex(section), key);
 }
@@ -102,14 +98,6 @@ qint32 TIniFile::ReadInteger(const QString& section, const QString& key, qint32 
 qint32 TIniFile::ReadStrictInteger(const QString& section, const QString& key, qint32 def) const {
     const auto v = Value(section, key);
     return v ? StrictInteger(*v) : def;
-}
-
-bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const {
-    const auto v = Value(section, key);
-    if (!v)
-        return def;
-    const QString up = v->toUpper();
-    return up == QStringLiteral("1") || up == QStringLiteral("TRUE");
 }
 
 std::optional<qint32> ParseInteger(const QString& text) {

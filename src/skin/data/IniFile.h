@@ -23,7 +23,6 @@ public:
 
     // Section names in text order, repeats included.
     QStringList Sections() const;
-    bool SectionExists(const QString& section) const;
     // The keys of the first section of that name, in text order.
     QStringList Keys(const QString& section) const;
     std::optional<QString> Value(const QString& section, const QString& key) const;
@@ -40,8 +39,6 @@ public:
     // Strict: an absent value gives `def`; one that is not an integer throws
     // ESkinError "''VALUE'' is not a valid integer value".
     qint32 ReadStrictInteger(const QString& section, const QString& key, qint32 def) const;
-    // True for "1" or "TRUE" in any letter case.
-    bool ReadBool(const QString& section, const QString& key, bool def) const;
 
     // Every key of the first section of each name, sections and keys in text
     // order, with its value as reads see it (a key written twice comes twice,

@@ -110,8 +110,6 @@ struct SkinCmdPrepareCache : SkinCommand<23> {};
 struct SkinCmdControlCreated : SkinCommand<25, platform::Control*> {};
 // The section the control is bound to (written to the int carried).
 struct SkinCmdGetSectionIndex : SkinCommand<26, int*> {};
-struct SkinCmdLockNotify : SkinCommand<31> {};
-struct SkinCmdUnlockNotify : SkinCommand<32> {};
 // The background behind a child: the parent fills the request it carries.
 // Answered by the frame (TsSkinProvider), a panel (TsPanel) and every
 // control's skin data (TsCommonData::FillBackgroundInfo).

@@ -96,7 +96,6 @@ public:
 
     // Properties.
     bool SkinnedPopups() const { return skinnedPopups_; }
-    void SetSkinnedPopups(bool value) { skinnedPopups_ = value; }
     bool IsDefault() const { return DefaultManager() == this; }
     void SetIsDefault(bool value);
     bool Active() const { return active_; }
@@ -107,7 +106,6 @@ public:
     void SetSaturation(int value);
     int HueOffset() const { return hueOffset_; }
     void SetHueOffset(int value);
-    const TsStoredSkins& InternalSkins() const { return internalSkins_; }
     void SetInternalSkins(const TsStoredSkins& skins) { internalSkins_ = skins; }
     TacMenuSupport MenuSupport;
     const QString& SkinDirectory() const { return skinDirectory_; }
@@ -170,7 +168,6 @@ public:
     // directory. Returns the first name found.
     QString ListSkins(QStringList& list, int mode) const;
     void SetActiveControl(platform::Control* control);
-    platform::Control* ActiveControl() const { return activeControl_; }
 
     void ApplySkin(bool animated);
     void RefreshSkin();

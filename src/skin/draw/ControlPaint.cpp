@@ -81,7 +81,7 @@ void RenderSection(const TsCommonData& data, const PaintRequest& request, KeyPix
 void RenderPanelSection(const TsCommonData& data, platform::Control* container,
                         const PaintRequest& request) {
     BackgroundRequest asked;
-    AskParentBackground(asked, container, false);
+    AskParentBackground(asked, container);
     PaintRequest over = request;
     over.Parent = asked.ToParentCache();
     RenderLayers(data, over, KeyPixels::ShowParent);

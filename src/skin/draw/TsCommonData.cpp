@@ -141,7 +141,6 @@ void TsCommonData::SetSkinSection(const QString& section) {
 void TsCommonData::ResolveSection() {
     MarkCacheStale();
     const bool bound = Bind();
-    ComputeBackgroundKind();
     StateFlags = 0;
     if (bound)
         UpdateContainerState(false);
@@ -167,30 +166,11 @@ void TsCommonData::InitAfterLoad() {
     ApplySkinColors(false);
 }
 
-void TsCommonData::SetSkinManager(TsSkinManager* manager) {
-    if (!UseManager(manager) || HostLoading())
-        return;
-    const TsSkinManager* m = SkinManager();
-    if (m && !m->SectionTable().empty())
-        ResolveSection();
-    else
-        SectionIndex = -1;
-    if (host_ && host_->Parent() && !HostDestroying())
-        AnnounceSectionChange();
-}
-
 void TsCommonData::SetCustomColor(bool value) {
     if (value == customColor_)
         return;
     customColor_ = value;
     ApplySkinColors(true);
-}
-
-void TsCommonData::SetCustomFont(bool value) {
-    if (value == customFont_)
-        return;
-    customFont_ = value;
-    RequestRepaint();
 }
 
 void TsCommonData::SetHueSaturation(int hue, int saturation) {
@@ -213,30 +193,6 @@ void TsCtrlSkinData::SetSaturation(int value) {
 // ---------------------------------------------------------------------------
 // Colours and backgrounds
 // ---------------------------------------------------------------------------
-
-void TsCommonData::ComputeBackgroundKind() {
-    BackgroundKind = 0;
-    const TsGeneralData* d = Section();
-    if (!d)
-        return;
-    if (d->ImagePercent != 0)
-        BackgroundKind |= bkTexture;
-    if (d->GradientPercent == 0)
-        return;
-    if (const std::optional<GradientMode> mode = ModeOf(d->Gradient)) {
-        switch (*mode) {
-        case GradientMode::Vertical:
-            BackgroundKind |= bkVerticalGradient;
-            break;
-        case GradientMode::Horizontal:
-            BackgroundKind |= bkHorizontalGradient;
-            break;
-        case GradientMode::Triangles:
-            BackgroundKind |= bkTriangleGradient;
-            break;
-        }
-    }
-}
 
 void TsCommonData::ApplySkinColors(bool repaint) {
     if (!host_ || !IsSkinned() || !IsEditKind(ControlKind))
@@ -356,8 +312,6 @@ void TsCommonData::FillBackgroundInfo(BackgroundRequest& request, VisualState st
         request.Kind = BackgroundAnswer::Color;
         request.Bitmap = CacheBitmap();
         request.Color = GetStateColor(state);
-        if (request.PleaseDraw && request.TargetDevice)
-            FillRect(*request.TargetDevice, request.Rect, request.Color);
         return;
     }
     const bool haveCache = CacheBitmap() && !CacheBitmap()->Empty();
@@ -378,7 +332,7 @@ void TsCommonData::FillBackgroundInfo(BackgroundRequest& request, VisualState st
                 request.Color = DefaultGlobalColor();
                 return;
             }
-            AskParentBackground(request, parent, request.PleaseDraw);
+            AskParentBackground(request, parent);
             if (request.Kind == BackgroundAnswer::Picture) {
                 const QRect bounds = host_->BoundsRect();
                 request.OffsetX += bounds.left();
@@ -392,18 +346,12 @@ void TsCommonData::FillBackgroundInfo(BackgroundRequest& request, VisualState st
         return;
     }
     request.Kind = BackgroundAnswer::Picture;
-    if (request.PleaseDraw && request.TargetDevice) {
-        CopyFrom(*request.TargetDevice, request.Rect, *CacheBitmap(), request.OffsetX,
-                 request.OffsetY);
-        return;
-    }
     request.Bitmap = CacheBitmap();
     request.OffsetX = request.OffsetY = 0;
 }
 
-void AskParentBackground(BackgroundRequest& request, Control* parent, bool pleaseDraw) {
+void AskParentBackground(BackgroundRequest& request, Control* parent) {
     request.Kind = BackgroundAnswer::None;
-    request.PleaseDraw = pleaseDraw;
     if (!parent) {
         request.Kind = BackgroundAnswer::Color;
         request.Color = DefaultGlobalColor();
@@ -412,20 +360,17 @@ void AskParentBackground(BackgroundRequest& request, Control* parent, bool pleas
     SendSkinCommand<SkinCmdGetBgInfo>(parent, &request);
     if (request.Kind != BackgroundAnswer::None)
         return;
-    // The parent gave nothing: its colour serves. (A parent that paints
-    // itself into the device is not needed by this program's windows.)
+    // The parent gave nothing: its colour serves.
     request.Kind = BackgroundAnswer::Color;
     const RgbColor answer =
         AnswersSkinCommands(parent) ? SendSkinCommand<SkinCmdGetBgColor>(parent) : RgbColor{0};
     request.Color = answer != RgbColor{0} ? answer : ToRgb(SkinColor{parent->Color()});
-    if (request.PleaseDraw && request.TargetDevice)
-        FillRect(*request.TargetDevice, request.Rect, request.Color);
 }
 
 ParentCacheInfo TsCommonData::GetParentCache() const {
     if (IsSkinned() && host_ && host_->Parent()) {
         BackgroundRequest request;
-        AskParentBackground(request, host_->Parent(), false);
+        AskParentBackground(request, host_->Parent());
         return request.ToParentCache();
     }
     return ParentCacheInfo::Color(GetStateColor(VisualState::Normal));
@@ -444,20 +389,6 @@ bool TsCommonData::IsPaintDeferred() const {
     if (!PaintHeld() && host_->Parent())
         return SendSkinCommand<SkinCmdIsBgNotReady>(host_->Parent());
     return true;
-}
-
-void TsCommonData::LockPainting() {
-    HoldPaint();
-    StateFlags |= sfPaintLocked;
-    SendSkinCommand<SkinCmdLockNotify>(host_);
-}
-
-void TsCommonData::UnlockPainting(bool repaint) {
-    ReleasePaint();
-    StateFlags &= ~sfPaintLocked;
-    SendSkinCommand<SkinCmdUnlockNotify>(host_);
-    if (repaint)
-        RequestRepaint();
 }
 
 void TsCommonData::RequestRepaint() {

@@ -28,8 +28,6 @@ struct BackgroundRequest {
     int OffsetX = 0, OffsetY = 0; // where the requester lies in Bitmap
     QRect Rect;                   // wanted, in the requester's coordinates
     BackgroundAnswer Kind = BackgroundAnswer::None;
-    bool PleaseDraw = false;
-    platform::Bitmap* TargetDevice = nullptr;
 
     ParentCacheInfo ToParentCache() const;
 };
@@ -50,15 +48,6 @@ QString DefaultSectionOfKind(int kind);
 // State flag bits.
 enum StateFlag : uint16_t {
     sfPlainBackground = 1,
-    sfPaintLocked = 0x800,
-};
-
-// What a section's background holds, as bits of TsCommonData::BackgroundKind.
-enum BackgroundKindBit : uint16_t {
-    bkHorizontalGradient = 1,
-    bkVerticalGradient = 2,
-    bkTriangleGradient = bkHorizontalGradient | bkVerticalGradient,
-    bkTexture = 4,
 };
 
 // Window events the skin data takes part in.
@@ -88,16 +77,14 @@ public:
     bool CustomColor() const { return customColor_; }
     void SetCustomColor(bool value);
     bool CustomFont() const { return customFont_; }
-    void SetCustomFont(bool value);
-    // The section and manager, and binding to them: SectionBinding.
-    void SetSkinManager(TsSkinManager* manager);
+    // The section, and binding to it: SectionBinding.
     void SetSkinSection(const QString& section);
 
     // State.
     int ControlKind = 0;
     bool ClippedByParent = true;
     bool HasFocus = false, MouseInside = false;
-    uint16_t StateFlags = 0, BackgroundKind = 0;
+    uint16_t StateFlags = 0;
     platform::Control* HostControl() const { return host_; }
 
     // The cached picture and holding painting back: PaintCache.
@@ -125,12 +112,9 @@ public:
         ReleasePaint();
     }
     void ApplySkinColors(bool repaint);
-    void ComputeBackgroundKind();
     bool NeedsComplexBackground() const;
     void UpdateContainerState(bool recurse);
     bool IsHot() const;
-    void LockPainting();
-    void UnlockPainting(bool repaint);
     void RequestRepaint();
     bool IsPaintDeferred() const;
     bool DependsOnParentBackground() const;
@@ -178,6 +162,6 @@ public:
 
 // Asks a parent for the background behind a child (command 34), falling
 // back to the parent's colours.
-void AskParentBackground(BackgroundRequest& request, platform::Control* parent, bool pleaseDraw);
+void AskParentBackground(BackgroundRequest& request, platform::Control* parent);
 
 } // namespace skin

@@ -248,12 +248,6 @@ const platform::Bitmap& TsSkinProvider::MenuBarPicture() {
     return menuBar_;
 }
 
-void TsSkinProvider::RepaintMenuBar() {
-    Invalidate();
-    if (QMenuBar* bar = MenuBar())
-        bar->update();
-}
-
 void TsSkinProvider::Invalidate() {
     invalid_ = true;
     data_.MarkCacheStale();
@@ -331,11 +325,6 @@ void TsSkinProvider::AnswerBackground(BackgroundRequest& request) {
     Render();
     const QPoint client = ClientOffset();
     request.Kind = BackgroundAnswer::Picture;
-    if (request.PleaseDraw && request.TargetDevice) {
-        CopyFrom(*request.TargetDevice, request.Rect, picture_, request.OffsetX + client.x(),
-                 request.OffsetY + client.y());
-        return;
-    }
     request.Bitmap = &picture_;
     request.OffsetX = client.x();
     request.OffsetY = client.y();

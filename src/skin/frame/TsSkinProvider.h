@@ -52,11 +52,6 @@ public:
     // The menu band as rendered with the window's picture (empty without a
     // menu); the bar's items are drawn over it.
     const platform::Bitmap& MenuBarPicture();
-    // The menu band in the window's coordinates; the menu bar widget lies
-    // exactly there.
-    QRect MenuBarRect() const { return geometry_.MenuBandRect; }
-    // Renders the picture again and repaints the menu band.
-    void RepaintMenuBar();
     const FrameGeometry& Geometry() const { return geometry_; }
     // Where the client area (the form's client widget) lies in the picture.
     QPoint ClientOffset() const;

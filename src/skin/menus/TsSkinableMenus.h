@@ -115,7 +115,6 @@ public:
 
     static TsMenuItemType ItemType(const TsMenuItem& item);
     QSize ItemGlyphSize(const TsMenuItem& item) const;
-    int IconColumnWidth() const { return iconColumnWidth_; }
     int ItemHeight(const TsMenuItem& item) const;
     QSize MeasureMenuItem(const TsMenuItem& item);
     QSize MeasureBarItem(const TsMenuItem& item) const;
