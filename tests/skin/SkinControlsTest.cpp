@@ -30,6 +30,7 @@
 using platform::Bitmap;
 using platform::RGBColor;
 using platform::TColor;
+using skin::VisualState;
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST_F(SkinnedButton, EachStateLaysItsFrameOverTheParent) {
     const skin::TsMaskData& border = BorderOf("BUTTON");
     ASSERT_EQ(border.FrameCount, 3);
     ASSERT_EQ(border.MaskKind, 1);
-    ASSERT_EQ(button->ButtonState(), 0);
+    ASSERT_EQ(button->ButtonState(), VisualState::Normal);
     const Bitmap normal = Picture();
     ExpectMaskedCorners(normal, border, 0, at, "normal");
     // Transparency 100: inside the border the parent shows unchanged.
@@ -153,11 +154,11 @@ TEST_F(SkinnedButton, EachStateLaysItsFrameOverTheParent) {
         EXPECT_EQ(PixelRgb(normal.ScanLine(p.y())[p.x()]), backdrop.Under(at + p));
 
     Enter();
-    ASSERT_EQ(button->ButtonState(), 1);
+    ASSERT_EQ(button->ButtonState(), VisualState::Hot);
     const Bitmap hot = Picture();
     ExpectMaskedCorners(hot, border, 1, at, "hot");
     Mouse(QEvent::MouseButtonPress, QPoint(50, 20), Qt::LeftButton);
-    ASSERT_EQ(button->ButtonState(), 2);
+    ASSERT_EQ(button->ButtonState(), VisualState::Pressed);
     const Bitmap pressed = Picture();
     ExpectMaskedCorners(pressed, border, 2, at, "pressed");
     // Hot and pressed share the hot background: 79 % parent over the hot
@@ -263,16 +264,16 @@ TEST_F(SkinnedButton, HoverPressDragOutAndBack) {
         QEvent::Type Type;
         QPoint At;
         Qt::MouseButtons Held;
-        int State;
+        VisualState State;
     };
     button->AnimatEvents = 0; // no fades: each step shows at once
     Enter();
-    EXPECT_EQ(button->ButtonState(), 1);
+    EXPECT_EQ(button->ButtonState(), VisualState::Hot);
     const Step steps[] = {
-        {"down", QEvent::MouseButtonPress, {50, 20}, Qt::LeftButton, 2},
-        {"dragged out", QEvent::MouseMove, {300, 20}, Qt::LeftButton, 1},
-        {"back in", QEvent::MouseMove, {60, 20}, Qt::LeftButton, 2},
-        {"up", QEvent::MouseButtonRelease, {60, 20}, Qt::NoButton, 1},
+        {"down", QEvent::MouseButtonPress, {50, 20}, Qt::LeftButton, VisualState::Pressed},
+        {"dragged out", QEvent::MouseMove, {300, 20}, Qt::LeftButton, VisualState::Hot},
+        {"back in", QEvent::MouseMove, {60, 20}, Qt::LeftButton, VisualState::Pressed},
+        {"up", QEvent::MouseButtonRelease, {60, 20}, Qt::NoButton, VisualState::Hot},
     };
     int clicks = 0;
     button->OnClick = [&](skin::TsButton*) { ++clicks; };
@@ -283,11 +284,11 @@ TEST_F(SkinnedButton, HoverPressDragOutAndBack) {
     EXPECT_EQ(clicks, 1);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(button, &leave);
-    EXPECT_EQ(button->ButtonState(), 0);
+    EXPECT_EQ(button->ButtonState(), VisualState::Normal);
     button->SetDown(true);
-    EXPECT_EQ(button->ButtonState(), 2); // whatever the mouse does
+    EXPECT_EQ(button->ButtonState(), VisualState::Pressed); // whatever the mouse does
     Enter();
-    EXPECT_EQ(button->ButtonState(), 2);
+    EXPECT_EQ(button->ButtonState(), VisualState::Pressed);
 }
 
 TEST_F(SkinnedButton, AQuickClickHoldsThePressedLookBriefly) {
@@ -295,8 +296,8 @@ TEST_F(SkinnedButton, AQuickClickHoldsThePressedLookBriefly) {
     Mouse(QEvent::MouseButtonPress, QPoint(50, 20), Qt::LeftButton);
     ASSERT_TRUE(button->FadeTimer()->Running()); // the press fade is cut short
     Mouse(QEvent::MouseButtonRelease, QPoint(50, 20), Qt::NoButton);
-    EXPECT_EQ(button->ButtonState(), 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return button->ButtonState() == 1; }, 1000));
+    EXPECT_EQ(button->ButtonState(), VisualState::Pressed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->ButtonState() == VisualState::Hot; }, 1000));
     EXPECT_TRUE(button->FadeTimer()->Running()); // then it fades back to hot
 }
 

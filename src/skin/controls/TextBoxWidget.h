@@ -6,6 +6,7 @@
 
 #include "platform/WidgetControl.h"
 #include "skin/controls/EditStyle.h"
+#include "skin/draw/SkinPaint.h"
 
 #include <QEnterEvent>
 #include <QEvent>
@@ -23,7 +24,7 @@ public:
 
     QWidget* Widget() override { return this; }
     TsCtrlSkinData& SkinData() { return skinData_; }
-    unsigned DisabledKind = 2; // dkBlended
+    unsigned DisabledKind = dkBlended;
 
     TsCommonData& BoxSkin() override { return skinData_; }
     platform::Control& BoxControl() override { return *this; }

@@ -48,14 +48,12 @@ void TsButton::SetDown(bool down) {
     skinData_.RequestRepaint();
 }
 
-int TsButton::ButtonState() const {
+VisualState TsButton::ButtonState() const {
     // Qt lifts the button while the mouse is dragged out of it, and puts it
     // down again when the mouse comes back.
     if (down_ || isDown() || forcedPressed_)
-        return 2;
-    if (isDefault() || skinData_.IsHot())
-        return 1;
-    return 0;
+        return VisualState::Pressed;
+    return HotIf(isDefault() || skinData_.IsHot());
 }
 
 const platform::Bitmap& TsButton::ShownPicture() const {
@@ -104,10 +102,8 @@ void TsButton::PrepareButtonCache() {
         }
     // The border's see-through corners show the parent's picture: the
     // button is composed over its parent, so it needs no window shape.
-    RenderSection(skinData_, {.Target = cache,
-                              .State = VisualState{ButtonState()},
-                              .Parent = parent,
-                              .Position = pos()});
+    RenderSection(skinData_,
+                  {.Target = cache, .State = ButtonState(), .Parent = parent, .Position = pos()});
     DrawGlyph(cache);
     DrawCaption(cache);
     if (!isEnabled())
@@ -179,7 +175,7 @@ QRect TsButton::CaptionRect() {
         const int t = bandTop + (bandBottom - bandTop - text.height()) / 2;
         r = QRect(QPoint(ContentMargin, t), QPoint(w - ContentMargin - 1, t + text.height() - 1));
     }
-    if (ButtonState() == 2)
+    if (ButtonState() == VisualState::Pressed)
         r.translate(1, 1);
     return r;
 }
@@ -247,11 +243,12 @@ void LayOver(platform::Bitmap& picture, const platform::Bitmap& layer, QPoint sh
 
 void TsButton::DrawCaption(platform::Bitmap& cache) {
     const QRect r = CaptionRect();
-    const bool pressed = ButtonState() == 2;
+    const bool pressed = ButtonState() == VisualState::Pressed;
     // The pressed caption is the raised one moved by a pixel.
     const QRect raised = pressed ? r.translated(-1, -1) : r;
     if (!text().isEmpty())
-        LayOver(cache, CaptionLayer(raised, ButtonState() != 0), pressed ? QPoint(1, 1) : QPoint());
+        LayOver(cache, CaptionLayer(raised, ButtonState() != VisualState::Normal),
+                pressed ? QPoint(1, 1) : QPoint());
     const TsSkinManager* m = skinData_.SkinManager();
     if (hasFocus() && isEnabled() && !text().isEmpty() && ShowFocus && Skinned() &&
         m->SectionTable()[skinData_.SectionIndex].SectionShowFocus)
@@ -263,12 +260,12 @@ void TsButton::DrawCaption(platform::Bitmap& cache) {
 void TsButton::DrawGlyph(platform::Bitmap& cache) {
     if (!Images || ImageIndex < 0 || ImageIndex >= Images->Count())
         return;
-    const int state = ButtonState();
-    int index = !isEnabled() ? DisabledImageIndex
-                : state == 2 ? PressedImageIndex
-                : hasFocus() ? SelectedImageIndex
-                : state == 1 ? HotImageIndex
-                             : ImageIndex;
+    const VisualState state = ButtonState();
+    int index = !isEnabled()                    ? DisabledImageIndex
+                : state == VisualState::Pressed ? PressedImageIndex
+                : hasFocus()                    ? SelectedImageIndex
+                : state == VisualState::Hot     ? HotImageIndex
+                                                : ImageIndex;
     if (index < 0 || index >= Images->Count())
         index = ImageIndex;
     const int w = width(), h = height(), iw = Images->Width(), ih = Images->Height();
@@ -289,7 +286,7 @@ void TsButton::DrawGlyph(platform::Bitmap& cache) {
     case ImageAlignment::iaCenter:
         break;
     }
-    if (state == 2)
+    if (state == VisualState::Pressed)
         at += QPoint(1, 1);
     platform::Canvas canvas(cache);
     Images->Draw(canvas, at.x(), at.y(), index);

@@ -9,11 +9,14 @@
 #include "platform/ImageList.h"
 #include "platform/WidgetControl.h"
 #include "skin/controls/ButtonFade.h"
+#include "skin/data/SkinLooks.h"
+#include "skin/draw/SkinPaint.h"
 #include "skin/draw/TsCommonData.h"
 
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace skin {
@@ -46,7 +49,7 @@ public:
 
     unsigned AnimatEvents = aeGlobalDef;
     bool ShowFocus = true;
-    unsigned DisabledKind = 2; // dkBlended
+    unsigned DisabledKind = dkBlended;
     int FocusMargin = 1;
     int ContentMargin = 6;
     bool WordWrap = true;
@@ -59,8 +62,7 @@ public:
 
     void SetDown(bool down);
 
-    // 0 normal, 1 hot, 2 pressed.
-    int ButtonState() const;
+    VisualState ButtonState() const;
     void PrepareButtonCache();
     // The caption's place in the picture for the current state.
     QRect CaptionRect();
@@ -116,7 +118,7 @@ private:
     // What the cached picture was rendered from; a paint that finds the
     // same renders nothing and shows the cache in one copy.
     struct Look {
-        int State = -1;
+        std::optional<VisualState> State;
         bool Focused = false, Enabled = true;
         QRect Bounds;
         QString Text;
