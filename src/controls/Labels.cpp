@@ -325,8 +325,8 @@ void TsCustomLabel::DoDrawText(Canvas& canvas, QRect& r, uint32_t flags) {
         canvas.DrawText(text, r, flags);
     } else if (ActiveSkin()) {
         // Faded into the parent's background.
-        canvas.Font.Color = TColor(
-            skin::MixColors(platform::ColorToRGB(font_.Color), ParentBackgroundColor(), 0.4));
+        canvas.Font.Color = TColor(skin::MixColors(platform::ColorToRGB(font_.Color),
+                                                   ParentBackgroundColor(), skin::kDisabledInk));
         canvas.DrawText(text, r, flags);
     } else {
         DrawEmbossed(canvas, text, r, flags);

@@ -1,5 +1,7 @@
 #include "skin/controls/ButtonFade.h"
 
+#include "skin/data/Blend.h"
+
 #include <algorithm>
 
 namespace skin {
@@ -20,7 +22,7 @@ void BlendFadeFrame(const platform::Bitmap& from, const platform::Bitmap& to, in
         const auto* t = reinterpret_cast<const uint8_t*>(to.ScanLine(y));
         auto* out = reinterpret_cast<uint8_t*>(frame.ScanLine(y));
         for (int i = 0; i < 4 * w; ++i)
-            out[i] = uint8_t((f[i] * a + t[i] * (255 - a) + 127) >> 8);
+            out[i] = uint8_t(BlendByte(f[i], t[i], a));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/DrawBitmap.h"
 #include "skin/controls/SkinLink.h"
+#include "skin/data/Blend.h"
 #include "skin/draw/ControlPaint.h"
 #include "skin/draw/SkinPaint.h"
 
@@ -230,10 +231,8 @@ void LayOver(platform::Bitmap& picture, const platform::Bitmap& layer, QPoint sh
             }
             const uint32_t d = out[x];
             uint32_t mixed = 0xFF000000u;
-            for (int c = 0; c < 24; c += 8) {
-                const uint32_t sc = (s >> c) & 0xFF, dc = (d >> c) & 0xFF;
-                mixed |= ((sc * a + dc * (255 - a) + 127) / 255) << c;
-            }
+            for (int c = 0; c < 24; c += 8)
+                mixed |= CoverBlend((d >> c) & 0xFF, (s >> c) & 0xFF, a) << c;
             out[x] = mixed;
         }
     }

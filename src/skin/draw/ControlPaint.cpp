@@ -110,7 +110,8 @@ void DrawSkinText(platform::Canvas& canvas, const QString& text, const TextReque
         // an opaque section up their parents; this program has none of them.
         const TsGeneralData& d = m->SectionTable()[data.SectionIndex];
         if (!how.Enabled) {
-            const RgbColor faded = MixColors(ToRgb(d.FontColors.Text), m->GlobalColor(), 0.4);
+            const RgbColor faded =
+                MixColors(ToRgb(d.FontColors.Text), m->GlobalColor(), kDisabledInk);
             canvas.Font.Color = change(Value(ToStored(faded)));
             canvas.DrawText(text, r, format);
         } else {
@@ -137,7 +138,7 @@ void DrawSectionText(platform::Canvas& canvas, const QString& text, const TextRe
                       [](qint32 c) { return c; });
     } else {
         const RgbColor faded =
-            MixColors(ToRgb(d.StateData[0].FontColors.Text), ToRgb(d.Color), 0.4);
+            MixColors(ToRgb(d.StateData[0].FontColors.Text), ToRgb(d.Color), kDisabledInk);
         canvas.Font.Color = Value(ToStored(faded));
         canvas.DrawText(text, r, format);
     }

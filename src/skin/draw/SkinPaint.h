@@ -80,6 +80,9 @@ void LayParent(platform::Bitmap& b, QRect r, const ParentCacheInfo& behind,
 // How much of itself a dimmed (disabled) picture keeps, in percent; the
 // parent behind it gives the rest.
 constexpr int kDimmedKeeps = 40;
+// How much of its ink a disabled control's text keeps over the colour behind
+// it.
+constexpr double kDisabledInk = 0.4;
 // Dims the whole picture over what lies behind it: the parent's picture
 // (see-through key pixels of the parent left as they are), else its
 // colour, else `otherwise`; nothing when there is no colour at all.
