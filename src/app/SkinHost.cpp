@@ -76,7 +76,7 @@ void ApplyStoredSkinSettings(skin::TsSkinManager& manager, const QString& skinPa
     manager.MenuSupport.ExtraLineFont.Name = QStringLiteral("MS Sans Serif");
     manager.MenuSupport.ExtraLineFont.Height = 11;
     manager.MenuSupport.ExtraLineFont.Color = platform::clWindowText;
-    manager.SetSkinDirectory(QStringLiteral("c:\\Skins"));
+    manager.SetSkinDirectory(skin::TsSkinManager::DefaultSkinDirectory());
     if (!skinPath.isEmpty()) {
         manager.SetSkinPath(skinPath, kSkinNeeds);
         return;

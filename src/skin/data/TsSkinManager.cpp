@@ -76,7 +76,7 @@ void TsSkinManager::BeginLoading() {
 void TsSkinManager::Loaded() {
     building_ = false;
     if (skinDirectory_.isEmpty())
-        skinDirectory_ = QStringLiteral("c:\\Skins");
+        skinDirectory_ = DefaultSkinDirectory();
     if (MenuSupport.IcoLineSkin.isEmpty())
         MenuSupport.IcoLineSkin = QStringLiteral("ICOLINE");
     if (active_ && !skinName_.isEmpty())

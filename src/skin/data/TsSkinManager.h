@@ -108,7 +108,9 @@ public:
     void SetHueOffset(int value);
     void SetInternalSkins(const TsStoredSkins& skins) { internalSkins_ = skins; }
     TacMenuSupport MenuSupport;
-    const QString& SkinDirectory() const { return skinDirectory_; }
+    // The folder of skin folders and packages unless one is set, in its
+    // stored form: drive C is the user's data folder.
+    static QString DefaultSkinDirectory() { return QStringLiteral("c:\\Skins"); }
     void SetSkinDirectory(const QString& directory);
     const QString& SkinName() const { return skinName_; }
     void SetSkinName(const QString& name);
@@ -219,7 +221,7 @@ private:
     int saturation_ = 0, hueOffset_ = 0;
     QStringList commonSections_;
     TsStoredSkins internalSkins_;
-    QString skinDirectory_ = QStringLiteral("c:\\Skins");
+    QString skinDirectory_ = DefaultSkinDirectory();
     QString skinName_;
     QString skinPath_;
     std::optional<SkinNeeds> needs_; // what a skin at skinPath_ must give

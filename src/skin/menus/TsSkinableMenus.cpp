@@ -325,7 +325,7 @@ void TsSkinableMenus::ShapeMenuWindow(const void* window, const MenuBackground& 
 
 void TsSkinableMenus::DrawMenuItem(const TsMenuItem& item, Bitmap& target, QPoint origin, QRect r,
                                    MenuItemLook look, QSize windowSize, const void* window) {
-    if (!manager_->Active() || !manager_->SkinHeld() || r.isEmpty())
+    if (!SkinInForce(manager_) || r.isEmpty())
         return;
     MenuBackground* background = FindMenuBackground(item, windowSize, window);
     const TsMenuItemType type = ItemType(item);
