@@ -162,14 +162,6 @@ TForm1::~TForm1() {
     }
 }
 
-void TForm1::WndProc(platform::Message& message) {
-    if (skin::SkinCmdNewSkin::Is(message) || skin::SkinCmdRemoveSkin::Is(message)) {
-        SkinMenus->SkinChanged();
-        MainMenu1->update();
-    }
-    TForm::WndProc(message);
-}
-
 void TForm1::CreateControls() {
     QWidget* client = Client();
     auto makeSlot = [this](QWidget* parent, int n, QPoint at) {

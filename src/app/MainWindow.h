@@ -137,8 +137,6 @@ public:
     windows::TForm4* Author() const { return form4_.get(); }
     windows::TForm5* Help() const { return form5_.get(); }
 
-    void WndProc(platform::Message& message) override;
-
 protected:
     void FormClose() override;
 

@@ -4,6 +4,7 @@
 #include "app/InternalSkin.h"
 #include "platform/Canvas.h"
 #include "skin/draw/SkinPaint.h"
+#include "skin/menus/TsMenuStyle.h"
 #include "skin/menus/TsSkinableMenus.h"
 
 #include <QTemporaryDir>
@@ -288,3 +289,30 @@ TEST_F(SkinMenusTest, EachOpeningBuildsItsBackgroundAfresh) {
 }
 
 } // namespace
+
+// The menus hear of a skin change from the skin itself, with no window in
+// between: a drop-down's picture goes when a new skin is put in force and
+// when the skin is taken away.
+TEST(SkinMenusChange, TheMenusHearOfAChangeFromTheSkin) {
+    QTemporaryDir noSkins;
+    skin::TsSkinManager manager;
+    skin::TsStoredSkin wood;
+    wood.Name = QStringLiteral("Wood");
+    wood.Data = content::InternalSkinPackage();
+    manager.SetInternalSkins({wood});
+    manager.SetSkinDirectory(noSkins.path());
+    manager.SetSkinName(wood.Name);
+    skin::TsSkinableMenus menus{&manager};
+    skin::TsMenuStyle style(menus);
+    int first = 0;
+    TsMenuItem item;
+    item.Id = item.FirstItem = &first;
+    item.Caption = QStringLiteral("Одна руна...");
+    menus.BuildMenuBackground(item, QSize(90, 70));
+    ASSERT_NE(menus.FindMenuBackground(item, QSize()), nullptr);
+    manager.SetSkinName(wood.Name);
+    EXPECT_EQ(menus.FindMenuBackground(item, QSize()), nullptr) << "a new skin";
+    menus.BuildMenuBackground(item, QSize(90, 70));
+    manager.SetActive(false);
+    EXPECT_EQ(menus.FindMenuBackground(item, QSize()), nullptr) << "no skin";
+}

@@ -372,6 +372,7 @@ void TsSkinManager::ApplySkin(bool animated) {
         return;
     model_.Data.SkinReady = false;
     UpdateCommonIndexes();
+    emit changed();
     Announce<SkinCmdNewSkin>();
     model_.Data.SkinReady = true;
     if (IsDefault() && !hookInstalled_) {
@@ -397,6 +398,7 @@ void TsSkinManager::RemoveSkin() {
             gHost->RemoveCreationHook();
     }
     model_.Data.SkinReady = false;
+    emit removed();
     Announce<SkinCmdRemoveSkin>();
     const QString folder = model_.Data.SkinFolder;
     model_ = TsSkinModel();

@@ -18,6 +18,7 @@
 #include "skin/data/SkinLookup.h"
 #include "skin/data/SkinModel.h"
 
+#include <QObject>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -76,10 +77,11 @@ public:
     virtual void RemoveCreationHook() {}
 };
 
-class TsSkinManager {
+class TsSkinManager : public QObject {
+    Q_OBJECT
 public:
     TsSkinManager();
-    ~TsSkinManager();
+    ~TsSkinManager() override;
     TsSkinManager(const TsSkinManager&) = delete;
     TsSkinManager& operator=(const TsSkinManager&) = delete;
 
@@ -184,6 +186,12 @@ public:
 
     // The working memory of all painting with this skin.
     PaintScratch& Scratch() const { return scratch_; }
+
+signals:
+    // A skin is put in force (before the controls are told), or the one in
+    // force is taken away (before its pictures are freed).
+    void changed();
+    void removed();
 
 private:
     // What chooses the skin: a path, or else the folder and the name.

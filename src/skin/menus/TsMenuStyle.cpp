@@ -143,6 +143,15 @@ bool TacMnuWnd::eventFilter(QObject* watched, QEvent* event) {
 // ---- The style -------------------------------------------------------------------
 
 TsMenuStyle::TsMenuStyle(TsSkinableMenus& menus) : menus_(menus) {
+    // A new skin, or none: the menus' pictures go, and the bar is drawn
+    // again.
+    const auto skinChanged = [this] {
+        menus_.SkinChanged();
+        if (bar_)
+            bar_->update();
+    };
+    connect(menus_.Manager(), &TsSkinManager::changed, this, skinChanged);
+    connect(menus_.Manager(), &TsSkinManager::removed, this, skinChanged);
     menus_.HookMenus = [this](bool on) { HookMenus(on); };
     menus_.ShapeWindow = [](const void* window, const QRegion& outline) {
         auto* menu = static_cast<QMenu*>(const_cast<void*>(window));
@@ -168,6 +177,7 @@ void TsMenuStyle::InitMainMenu(QMenuBar* bar, bool on) {
     if (on && !menus_.Manager()->SkinnedPopups())
         return;
     bar->setStyle(on ? this : nullptr);
+    bar_ = on ? bar : nullptr;
     // The band: the bar's items and one row below them.
     bar->setMinimumHeight(on ? platform::GetSystemMetrics(platform::SM_CYMENU) : 0);
     for (QAction* a : bar->actions())

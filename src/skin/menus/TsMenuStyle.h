@@ -88,6 +88,7 @@ private:
     friend class TacMnuWnd;
     TsSkinableMenus& menus_;
     MenuBarBandSource band_;
+    QPointer<QMenuBar> bar_; // the window's bar, while it is ours
     // The drop-downs that have an adapter.
     std::set<const QMenu*> adapted_;
 };
