@@ -187,9 +187,6 @@ TEST_F(CommonDataTest, AnswersTheQuestionsItConsumes) {
     m = SkinCmdGetSectionIndex::Make(&index);
     EXPECT_TRUE(c.Data.HandleSkinCommand(m));
     EXPECT_EQ(index, manager.FindSection("PANEL"));
-    m = SkinCmdSetPaintLock::Make({}, 1);
-    EXPECT_FALSE(c.Data.HandleSkinCommand(m));
-    EXPECT_TRUE(c.Data.PaintHeld());
     // The manager's new skin rebinds; a skin removed by another manager does not unbind.
     TsSkinManager other;
     m = SkinCmdRemoveSkin::Make(&other);

@@ -445,20 +445,13 @@ TEST(ColorShift, HueAndSaturation) {
     EXPECT_EQ(b.Pixel(2, 0), platform::RGBColor(0, 255, 0));
 }
 
-TEST_F(SkinManagerTest, DefaultManagerAndFocus) {
+TEST_F(SkinManagerTest, TheFirstManagerIsTheDefault) {
     TsSkinManager& m = Build(Internal());
     EXPECT_TRUE(m.IsDefault());
     m.SetIsDefault(false);
     EXPECT_TRUE(m.IsDefault());
     TsSkinManager second;
     EXPECT_FALSE(second.IsDefault());
-
-    QStringList log;
-    FakeControl a("a", nullptr, &log), b("b", nullptr, &log);
-    m.SetActiveControl(&a);
-    m.SetActiveControl(&a);
-    m.SetActiveControl(&b);
-    EXPECT_EQ(log, QStringList({"a:29", "a:30", "b:29"}));
 }
 
 TEST_F(SkinManagerTest, ListsSkinsByMode) {

@@ -414,9 +414,6 @@ void TsButton::WndProc(platform::Message& message) {
     case SkinCmdPrepare::Number:
         StopFade();
         return;
-    case SkinCmdPrepareCache::Number:
-        PrepareButtonCache();
-        break;
     case SkinCmdResumePaint::Number:
         if (Skinned() && skinData_.PaintHeld()) {
             skinData_.ReleasePaint();

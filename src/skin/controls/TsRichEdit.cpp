@@ -34,11 +34,6 @@ void TsRichEdit::WndProc(platform::Message& message) {
         font.Color = platform::clWindowText;
         SetFont(font);
     }
-    if (SkinCmdGetDisabledKind::Is(message)) {
-        if (uint8_t* kind = SkinCmdGetDisabledKind::ArgumentOf(message))
-            *kind = uint8_t(DisabledKind);
-        return;
-    }
     if (!BoxSkinCommand(message))
         skinData_.HandleSkinCommand(message);
 }

@@ -79,43 +79,24 @@ struct SkinCmdRefresh : SkinCommand<3, const TsSkinManager*> {};
 struct SkinCmdIsSkinned : SkinCommand<7, const TsSkinManager*, bool> {};
 // A frame's and a button's cue to build their pictures ahead of a refresh.
 struct SkinCmdPrepare : SkinCommand<16, const TsSkinManager*> {};
-// The active control changed; each carries the manager.
-struct SkinCmdFocusGot : SkinCommand<29, const TsSkinManager*> {};
-struct SkinCmdFocusLost : SkinCommand<30, const TsSkinManager*> {};
 
 // Between controls and their parents.
 // A parent's children may paint again (after the parent's picture is ready).
 struct SkinCmdResumePaint : SkinCommand<6> {};
-// Lock (small argument 1) or unlock (0) the control's painting.
-struct SkinCmdSetPaintLock : SkinCommand<8> {};
 // Whether the control's background is not ready for its children yet.
 struct SkinCmdIsBgNotReady : SkinCommand<10, Nothing, bool> {};
-struct SkinCmdIsClipped : SkinCommand<11, Nothing, bool> {};
-// Repaint when bound to the named section.
-struct SkinCmdRepaintSection : SkinCommand<13, const QString*> {};
-// Bind to the named section (null: keep the section).
-struct SkinCmdSetSection : SkinCommand<15, const QString*> {};
-struct SkinCmdInvalidateCache : SkinCommand<17> {};
 // How far the control lets its parent show through (0: not at all).
 struct SkinCmdIsTransparent : SkinCommand<19, Nothing, int> {};
 // The parent's picture changed: repaint (small argument 1: at once).
 struct SkinCmdParentBgChanged : SkinCommand<20> {};
 // The colour the control shows its children.
 struct SkinCmdGetBgColor : SkinCommand<21, Nothing, RgbColor> {};
-// Whether the parent clips the control (small argument 1).
-struct SkinCmdSetClipped : SkinCommand<22> {};
-// Build the cached picture now.
-struct SkinCmdPrepareCache : SkinCommand<23> {};
-// A control was made on this form.
-struct SkinCmdControlCreated : SkinCommand<25, platform::Control*> {};
 // The section the control is bound to (written to the int carried).
 struct SkinCmdGetSectionIndex : SkinCommand<26, int*> {};
 // The background behind a child: the parent fills the request it carries.
 // Answered by the frame (TsSkinProvider), a panel (TsPanel) and every
 // control's skin data (TsCommonData::FillBackgroundInfo).
 struct SkinCmdGetBgInfo : SkinCommand<34, BackgroundRequest*> {};
-// How a disabled text box is drawn (written to the byte carried).
-struct SkinCmdGetDisabledKind : SkinCommand<35, uint8_t*> {};
 // Asks a control's state flags; carrying 1, tells a container to work out
 // again whether its background is plain and to tell its children.
 struct SkinCmdChildState : SkinCommand<36, int, int> {};

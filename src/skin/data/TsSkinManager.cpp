@@ -414,15 +414,6 @@ void TsSkinManager::Broadcast(const platform::Message& message) {
                             gHost ? gHost->ApplicationForms() : std::vector<Control*>());
 }
 
-void TsSkinManager::SetActiveControl(Control* control) {
-    if (control == activeControl_)
-        return;
-    Control* previous = activeControl_;
-    activeControl_ = control;
-    SendSkinCommand<SkinCmdFocusLost>(previous, this);
-    SendSkinCommand<SkinCmdFocusGot>(control, this);
-}
-
 void TsSkinManager::ShowError(const QString& message) const {
     if (gHost)
         gHost->ShowError(message);

@@ -171,7 +171,6 @@ public:
     // 0 and 2) skin folders and (mode 1 and 2) package files of the skin
     // directory. Returns the first name found.
     QString ListSkins(QStringList& list, int mode) const;
-    void SetActiveControl(platform::Control* control);
 
     void ApplySkin(bool animated);
     void RefreshSkin();
@@ -239,7 +238,6 @@ private:
     bool fromPackage_ = false;
     QString loadedFrom_;
     TsCommonIndexes commonIndexes_;
-    platform::Control* activeControl_ = nullptr;
     bool hookInstalled_ = false;
     mutable PaintScratch scratch_;
 };

@@ -161,8 +161,6 @@ void TsCommonData::InitAfterLoad() {
     AssignDefaultSection();
     if (!IsSkinned() || !host_ || !host_->Parent() || HostLoading())
         return;
-    if (host_->IsWindowed())
-        SendSkinCommand<SkinCmdControlCreated>(FormOf(host_), host_);
     ApplySkinColors(false);
 }
 
@@ -422,27 +420,9 @@ bool TsCommonData::HandleSkinCommand(platform::Message& message) {
     case SkinCmdIsSkinned::Number:
         SkinCmdIsSkinned::Reply(message, true);
         return true;
-    case SkinCmdSetPaintLock::Number:
-        small == 1 ? HoldPaint() : ReleasePaint();
-        return false;
     case SkinCmdIsBgNotReady::Number:
         SkinCmdIsBgNotReady::Reply(message, CacheStale() || PaintHeld());
         return true;
-    case SkinCmdIsClipped::Number:
-        SkinCmdIsClipped::Reply(message, ClippedByParent);
-        return true;
-    case SkinCmdRepaintSection::Number:
-        if (const QString* name = SkinCmdRepaintSection::ArgumentOf(message);
-            name && SkinSection() == name->toUpper())
-            RequestRepaint();
-        return false;
-    case SkinCmdSetSection::Number:
-        if (const QString* name = SkinCmdSetSection::ArgumentOf(message))
-            SetSkinSection(*name);
-        return false;
-    case SkinCmdInvalidateCache::Number:
-        MarkCacheStale();
-        return false;
     case SkinCmdIsTransparent::Number:
         if (Section())
             SkinCmdIsTransparent::Reply(message, AnswerIsTransparent());
@@ -453,9 +433,6 @@ bool TsCommonData::HandleSkinCommand(platform::Message& message) {
     case SkinCmdGetBgColor::Number:
         SkinCmdGetBgColor::Reply(message, BackgroundColorForChildren());
         return true;
-    case SkinCmdSetClipped::Number:
-        ClippedByParent = true;
-        return false;
     case SkinCmdGetSectionIndex::Number:
         if (int* index = SkinCmdGetSectionIndex::ArgumentOf(message))
             *index = SectionIndex;
@@ -589,7 +566,6 @@ bool TsCommonData::HandleControlEvent(ControlEvent event) {
     case ControlEvent::UiStateUpdate:
         return IsSkinned();
     case ControlEvent::ChildCreated:
-        SendSkinCommand<SkinCmdControlCreated>(FormOf(host_), host_);
         return false;
     case ControlEvent::Shown:
         // A text box shows the skin's colours (unless given its own) from
