@@ -356,6 +356,7 @@ void TsSkinManager::UpdateCommonIndexes() {
         .FormTitle = FindSection(QStringLiteral("FORMTITLE")),
         .Caption = FindSection(QStringLiteral("CAPTION")),
         .MenuLine = FindSection(QStringLiteral("MENULINE")),
+        .MainMenu = FindSection(QStringLiteral("MAINMENU")),
         .MenuItem = FindSection(QStringLiteral("MENUITEM")),
         .Selection = FindSection(QStringLiteral("SELECTION")),
         .Edit = FindSection(QStringLiteral("EDIT")),

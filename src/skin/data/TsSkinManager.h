@@ -56,7 +56,7 @@ enum TacSkinningRule : unsigned { srStdForms = 1, srStdDialogs = 2, srThirdParty
 // where the skin has none.
 struct TsCommonIndexes {
     int GlobalInfo = -1;
-    int Form = -1, FormTitle = -1, Caption = -1, MenuLine = -1;
+    int Form = -1, FormTitle = -1, Caption = -1, MenuLine = -1, MainMenu = -1;
     int MenuItem = -1, Selection = -1, Edit = -1, ScrollBar = -1;
     bool operator==(const TsCommonIndexes&) const = default;
 };

@@ -227,7 +227,7 @@ MenuBackground& TsSkinableMenus::BuildMenuBackground(const TsMenuItem& first, QS
     iconColumnWidth_ = Margin + ItemGlyphSize(first).width() + Spacing;
     corners_.clear();
 
-    const int section = Section("MAINMENU");
+    const int section = manager_->CommonIndexes().MainMenu;
     if (manager_->IsValidSection(section)) {
         const int border = SkinBorderWidth();
         const int e = ExtraWidth(record.get(), first);
@@ -343,7 +343,7 @@ void TsSkinableMenus::DrawMenuItem(const TsMenuItem& item, Bitmap& target, QPoin
     Bitmap ip(std::max(r.width() - e, 0), r.height());
     if (ip.Empty())
         return;
-    const int itemSection = Section("MENUITEM");
+    const int itemSection = manager_->CommonIndexes().MenuItem;
     const bool hot = Hot(item, look);
     if (manager_->IsValidSection(itemSection))
         RenderSectionByIndex(*manager_,
@@ -516,7 +516,7 @@ void TsSkinableMenus::DrawBarItem(const TsMenuItem& item, Bitmap& target, QPoint
         return;
     Bitmap ip(r.width(), r.height());
     const bool hot = Hot(item, look);
-    const int itemSection = Section("MENUITEM");
+    const int itemSection = manager_->CommonIndexes().MenuItem;
     if (manager_->IsValidSection(itemSection))
         RenderSectionByIndex(*manager_,
                              {.Target = ip,
@@ -545,7 +545,7 @@ void TsSkinableMenus::DrawBarItem(const TsMenuItem& item, Bitmap& target, QPoint
                      .Format = format,
                      .State = HotIf(hot),
                      .Enabled = true},
-                    manager_, Section("MENULINE"));
+                    manager_, manager_->CommonIndexes().MenuLine);
     if (!item.Enabled) {
         Bitmap under(r.width(), r.height());
         Canvas(under).CopyRect(under.Rect(), band, r);
