@@ -128,9 +128,7 @@ void TsPanel::PaintPlain(QPainter& painter) {
         ShowParent(painter, area, parent.Moved(pos()).Moved(area.topLeft()));
     } else {
         const RgbColor own = skinData_.CustomColor() ? ToRgb(SkinColor{Color()}) : ToRgb(d.Color);
-        const RgbColor under = parent.FillColor;
-        const int t = std::clamp(d.Transparency, 0, 100);
-        const RgbColor fill = t == 0 ? own : t == 100 ? under : MixColors(under, own, t / 100.0);
+        const RgbColor fill = SeenThrough(parent.FillColor, own, d.Transparency);
         if (b > 0)
             ring();
         painter.fillRect(b > 0 ? inner : rect(), platform::ToQColor(Value(ToStored(fill))));

@@ -14,6 +14,7 @@
 #include "platform/Colors.h"
 #include "skin/data/Blend.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace skin {
@@ -72,6 +73,14 @@ inline QColor ToQColor(RgbColor c) {
 // a × p + b × (1 − p) per channel (see Blend.h).
 inline RgbColor MixColors(RgbColor a, RgbColor b, double p) {
     return RgbColor{MixColors(Value(a), Value(b), p)};
+}
+
+// A section's colour as seen over what lies under it at a transparency of
+// `percent` (kept to 0..100): its own colour at 0, what lies under at 100,
+// mixed between.
+inline RgbColor SeenThrough(RgbColor under, RgbColor own, int percent) {
+    percent = std::clamp(percent, 0, 100);
+    return percent == 0 ? own : percent == 100 ? under : MixColors(under, own, percent / 100.0);
 }
 
 } // namespace skin

@@ -162,7 +162,7 @@ void LayBackground(Bitmap& b, QRect r, const TsSkinManager& manager, const Opaqu
             BlendBitmap(b, r.topLeft(), over, a);
         }
     } else {
-        FillRect(b, r, MixColors(p.FillColor, layers.Color, t / 100.0));
+        FillRect(b, r, SeenThrough(p.FillColor, layers.Color, t));
     }
 }
 

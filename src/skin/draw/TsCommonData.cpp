@@ -26,13 +26,6 @@ RgbColor ParentBackgroundColor(Control* parent) {
     return ToRgb(SkinColor{parent->Color()});
 }
 
-// The outermost control: the form a control sits on.
-Control* FormOf(Control* control) {
-    while (control && control->Parent())
-        control = control->Parent();
-    return control;
-}
-
 RgbColor DefaultGlobalColor() {
     const TsSkinManager* m = TsSkinManager::DefaultManager();
     return m ? RgbColor{m->GlobalColor()} : ButtonFace();
@@ -234,11 +227,10 @@ RgbColor TsCommonData::GetStateColor(VisualState state) const {
         return OwnRgb();
     const TsGenState& look = LookFor(*d, state);
     const RgbColor c = ToRgb(look.Color);
-    const int t = std::clamp(look.Transparency, 0, 100);
-    if (t == 0)
+    if (look.Transparency <= 0)
         return c;
-    const RgbColor parent = ParentBackgroundColor(host_ ? host_->Parent() : nullptr);
-    return t == 100 ? parent : MixColors(parent, c, t / 100.0);
+    return SeenThrough(ParentBackgroundColor(host_ ? host_->Parent() : nullptr), c,
+                       look.Transparency);
 }
 
 RgbColor TsCommonData::BackgroundColorForChildren() const {
@@ -256,7 +248,7 @@ RgbColor TsCommonData::BackgroundColorForChildren() const {
         const RgbColor answer = ParentBackgroundColor(parent);
         return answer == kNoColor ? ToRgb(SkinColor{parent->Color()}) : answer;
     }
-    return MixColors(parent ? ParentBackgroundColor(parent) : OwnRgb(), own, t / 100.0);
+    return SeenThrough(parent ? ParentBackgroundColor(parent) : OwnRgb(), own, t);
 }
 
 bool TsCommonData::DependsOnParentBackground() const {
