@@ -20,6 +20,11 @@ bool CanPlaceWindows() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+void SetCutOutline(QWidget& window, bool on) {
+    if (!CanPlaceWindows())
+        window.setAttribute(Qt::WA_TranslucentBackground, on);
+}
+
 namespace {
 
 std::vector<TForm*>& LiveForms() {

@@ -23,6 +23,13 @@ enum class FormPosition { Designed, ScreenCenter, MainFormCenter };
 // Qt reports every one at 0, 0 and ignores move().
 bool CanPlaceWindows();
 
+// A window whose outline the program cuts: where the compositor places
+// windows, the cut pixels are made transparent in its buffer (the window's
+// mask only shapes its input there); an X server without a compositor would
+// show them black, and the mask cuts them. Counts from the window's next
+// native window.
+void SetCutOutline(QWidget& window, bool on);
+
 // A frame drawn by the program in place of the window manager's: it sees the
 // form's messages first.
 class WindowFrame {

@@ -115,12 +115,8 @@ void TsSkinProvider::Skin() {
     // Qt drops the frameless hint of a window that asks for a minimise or
     // maximise button while customising its frame, so the customise hint
     // goes; the buttons' hints stay for the taskbar.
-    // A Wayland compositor takes the outline for input only and shows every
-    // pixel of the buffer: the cut pixels must stay transparent there. The
-    // attribute counts from the native window that the new flags make. An
-    // X server without a compositor would show them black, so not there.
-    if (!platform::CanPlaceWindows())
-        w.setAttribute(Qt::WA_TranslucentBackground);
+    // The outline's setting counts from the native window the new flags make.
+    platform::SetCutOutline(w, true);
     w.setWindowFlags((oldFlags_ & ~Qt::CustomizeWindowHint) | Qt::FramelessWindowHint);
     w.setMouseTracking(true);
     // Widgets Qt draws itself take the skin's colours.
@@ -162,8 +158,7 @@ void TsSkinProvider::Unskin() {
     const QSize framed = w.size();
     const QMargins m = w.contentsMargins();
     w.clearMask();
-    if (!platform::CanPlaceWindows())
-        w.setAttribute(Qt::WA_TranslucentBackground, false);
+    platform::SetCutOutline(w, false);
     w.setContentsMargins(oldMargins_);
     if (QMenuBar* bar = MenuBar()) {
         bar->setMinimumHeight(0);

@@ -191,8 +191,7 @@ void TsMenuStyle::InitItems(QMenu* menu, bool on) {
         return;
     menu->setStyle(on ? this : nullptr);
     // Counts from the drop-down's next native window; see DrawMenuPicture.
-    if (!platform::CanPlaceWindows())
-        menu->setAttribute(Qt::WA_TranslucentBackground, on);
+    platform::SetCutOutline(*menu, on);
     if (on && !adapted_.contains(menu))
         new TacMnuWnd(menu, *this);
     if (!on)
