@@ -101,7 +101,7 @@ QPoint GridSlotPlace(int n) {
 }
 
 int SlotDeckIndex(int n) {
-    return n <= kGridSlots ? n - 1 : n - 25;
+    return n <= kGridSlots ? n - 1 : n - kGridSlots - 1;
 }
 
 QString AphorismCaption(int i) {
@@ -162,8 +162,10 @@ TForm1::~TForm1() {
     }
 }
 
-void TForm1::CreateControls() {
-    QWidget* client = Client();
+// The 24 slots of the grid, and the row of six on its panel (each slot 56
+// pixels right of the one before), all face down until a spread shows them.
+void TForm1::CreateRuneSlots(QWidget* client) {
+    constexpr int kRowStep = 56;
     auto makeSlot = [this](QWidget* parent, int n, QPoint at) {
         auto* slot = new platform::TImage(parent);
         slot->setObjectName(QStringLiteral("Image%1").arg(n));
@@ -182,11 +184,14 @@ void TForm1::CreateControls() {
     sPanel1->setGeometry(16, 136, 333, 77);
     sPanel1->hide();
     const platform::Bitmap back = platform::Bitmap::Load(oracle::kRuneBackResource);
-    for (int n = 25; n <= kSlotCount; ++n) {
-        makeSlot(sPanel1, n, QPoint((n - 25) * 56, 0));
+    for (int n = kGridSlots + 1; n <= kSlotCount; ++n) {
+        makeSlot(sPanel1, n, QPoint((n - kGridSlots - 1) * kRowStep, 0));
         Image(n)->DrawPicture(back, oracle::kPictureWidth, oracle::kPictureHeight);
     }
+}
 
+// The spread's prompt, the answer plate and the spread's guide.
+void TForm1::CreateLabels(QWidget* client) {
     sLabelFX1 = new controls::TsLabelFX(client);
     sLabelFX1->setObjectName(QStringLiteral("sLabelFX1"));
     sLabelFX1->move(56, 8);
@@ -206,6 +211,12 @@ void TForm1::CreateControls() {
     sLabel1->move(8, 312);
     sLabel1->SetFont(MakeFont("MS Sans Serif", 11, 0, kDarkBrown));
     sLabel1->SetCaption(QStringLiteral(" "));
+}
+
+void TForm1::CreateControls() {
+    QWidget* client = Client();
+    CreateRuneSlots(client);
+    CreateLabels(client);
 
     sMemo1 = new skin::TsMemo(client);
     sMemo1->setObjectName(QStringLiteral("sMemo1"));

@@ -142,6 +142,8 @@ protected:
 
 private:
     void CreateControls();
+    void CreateRuneSlots(QWidget* client);
+    void CreateLabels(QWidget* client);
     void CreateMenu();
     void SetUpSpread(int kind);
     void DrawPictureInto(platform::TImage* slot, int picture);
