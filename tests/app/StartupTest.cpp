@@ -87,6 +87,14 @@ protected:
         for (const skin::TacImageItem& item : wood.Members)
             ASSERT_TRUE(WriteFile(folder + "/" + item.MemberName.toUpper(), item.MemberData));
     }
+    // A skin folder "Проба" outside the (empty) data folder: the internal
+    // skin in another colour, for the live preview's tests.
+    struct SkinElsewhere {
+        EmptyDataHome Home;
+        QTemporaryDir Dir;
+        QString Folder = Dir.path() + "/Проба";
+        SkinElsewhere() { WriteFolderSkin(Folder, "1234567"); }
+    };
     // A broken package at `package`, started from or found first: its error
     // in a box, then the internal skin.
     void ExpectBrokenPackageFallsBack(const QString& package, const QString& skinPath) {
@@ -376,10 +384,8 @@ TEST_F(WindowSetTest, SkinOptionRefusesASkinWithAnErrorOfTheCheck) {
 // screen within a second and the reading stays; a broken change leaves the
 // skin in force and is told, not shown in a box.
 TEST_F(WindowSetTest, WatchedSkinFolderAppliesItsChangesAndKeepsTheReading) {
-    const EmptyDataHome home;
-    QTemporaryDir elsewhere;
-    const QString folder = elsewhere.path() + "/Проба";
-    WriteFolderSkin(folder, "1234567");
+    const SkinElsewhere elsewhere;
+    const QString& folder = elsewhere.Folder;
     WindowSet set(reading, random, WindowSet::Companions::Now, folder);
     Form1->show();
     skin::TsSkinManager& m = *Form1->sSkinManager1;
@@ -461,10 +467,8 @@ TEST_F(WindowSetTest, WatchedSkinFolderAppliesItsChangesAndKeepsTheReading) {
 // the last one waits in an event loop of its own (as a box would) is loaded
 // once that report is done.
 TEST_F(WindowSetTest, ALiveReloadNeverRunsInsideAnother) {
-    const EmptyDataHome home;
-    QTemporaryDir elsewhere;
-    const QString folder = elsewhere.path() + "/Проба";
-    WriteFolderSkin(folder, "1234567");
+    const SkinElsewhere elsewhere;
+    const QString& folder = elsewhere.Folder;
     WindowSet set(reading, random, WindowSet::Companions::Now, folder);
     SkinWatch watch(*Form1->sSkinManager1, folder);
     const QByteArray options = testing_support::ReadFile(folder + "/options.dat");
